@@ -1,0 +1,34 @@
+# The front door of the suite: `make test` and `make run` do all the set-up they need.
+BUILD_DIR ?= build
+BENCH_DIR ?= build-bench
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all deps configure build test run run-rostermanager bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	@QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+run: build
+	@scripts/run-program.sh $(BUILD_DIR) Boardfeed
+
+run-rostermanager: build
+	@scripts/run-program.sh $(BUILD_DIR) RosterManager
+
+bench: deps
+	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DWALLBOARD_BUILD_TESTS=OFF -DWALLBOARD_BUILD_BENCH=ON >/dev/null
+	@cmake --build $(BENCH_DIR) -j $(JOBS)
+	@for b in $(BENCH_DIR)/bench/*_bench; do $$b; done
+
+clean:
+	@rm -rf $(BUILD_DIR) $(BENCH_DIR)

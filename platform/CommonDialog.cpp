@@ -1,0 +1,60 @@
+#include "CommonDialog.h"
+
+#include "DriveMapping.h"
+#include "QtText.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace platform {
+
+namespace {
+
+class QtFileOpenDialogs : public FileOpenDialogs {
+public:
+    std::optional<std::string> showOpen(const FileOpenRequest& request) override
+    {
+        QFileDialog dialog;
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (!request.title.empty())
+            dialog.setWindowTitle(toQt(request.title));
+
+        const QFileInfo preset(toQt(toNativePath(request.fileName)));
+        QString nameFilter = toQt(request.filter);
+        if (!request.fileName.empty()) {
+            dialog.setDirectory(preset.absolutePath());
+            if (preset.fileName().contains(QLatin1Char('*')) || preset.fileName().contains(QLatin1Char('?')))
+                nameFilter = preset.fileName();
+            else
+                dialog.selectFile(preset.fileName());
+        }
+        if (!nameFilter.isEmpty())
+            dialog.setNameFilter(nameFilter);
+
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return toDrivePath(fromQt(QDir::toNativeSeparators(dialog.selectedFiles().constFirst())));
+    }
+};
+
+FileOpenDialogs* installed = nullptr;
+
+} // namespace
+
+FileOpenDialogs& fileOpenDialogs()
+{
+    static QtFileOpenDialogs real;
+    return installed ? *installed : real;
+}
+
+void setFileOpenDialogs(FileOpenDialogs* dialogs) { installed = dialogs; }
+
+void CommonDialog::ShowOpen()
+{
+    if (const auto chosen = fileOpenDialogs().showOpen({DialogTitle, FileName, Filter}))
+        FileName = *chosen;
+}
+
+} // namespace platform

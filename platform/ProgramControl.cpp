@@ -1,0 +1,56 @@
+#include "ProgramControl.h"
+
+#include "PlatformError.h"
+#include "QtText.h"
+#include "SequentialFiles.h"
+
+#include <QProcess>
+#include <QStringList>
+
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+ProgramEnder& installedEnder()
+{
+    static ProgramEnder ender;
+    return ender;
+}
+
+ProgramStarter& installedStarter()
+{
+    static ProgramStarter starter;
+    return starter;
+}
+
+} // namespace
+
+void endProgram()
+{
+    SequentialFiles::instance().closeAll();
+    if (installedEnder())
+        installedEnder()();
+    // Also the end of a test ender that returns: no handler and no destructor runs after this.
+    std::_Exit(EXIT_SUCCESS);
+}
+
+void setProgramEnder(ProgramEnder ender) { installedEnder() = std::move(ender); }
+
+void startProgram(const std::string& program, const std::vector<std::string>& arguments)
+{
+    if (installedStarter()) {
+        installedStarter()(program, arguments);
+        return;
+    }
+    QStringList qtArguments;
+    for (const std::string& argument : arguments)
+        qtArguments << toQt(argument);
+    if (!QProcess::startDetached(toQt(program), qtArguments))
+        throw PlatformError(ErrorNumber::ProgramStartFailed, "The program " + program + " could not be started");
+}
+
+void setProgramStarter(ProgramStarter starter) { installedStarter() = std::move(starter); }
+
+} // namespace platform

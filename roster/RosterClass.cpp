@@ -1,0 +1,171 @@
+#include "RosterClass.h"
+
+#include "platform/Int16.h"
+#include "platform/ProgramControl.h"
+#include "platform/SequentialFiles.h"
+
+using platform::PlatformError;
+using platform::SequentialFiles;
+
+namespace {
+
+constexpr char kRosterLineEnd = '\x0D'; // written behind every line, before the CR LF of print
+constexpr int16_t kPlainLineCounterLimit = 20;
+
+// Shown on the first line of the status report: what the last open asked for.
+constexpr int16_t kModeNone = 0;
+constexpr int16_t kModeRead = 1;
+constexpr int16_t kModeWrite = 2;
+
+SequentialFiles& files() { return SequentialFiles::instance(); }
+
+} // namespace
+
+RosterClass::RosterClass(RosterVariant variant) : Variant(variant) {}
+
+RosterClass::~RosterClass()
+{
+    if (FileIsOpen && hasFileBehindNumber()) {
+        try {
+            files().close(FileNr);
+        } catch (const PlatformError&) {
+            // Destruction has no error dialogue.
+        }
+    }
+}
+
+bool RosterClass::hasFileBehindNumber() const { return FileNr > 0 && files().isOpen(FileNr); }
+
+template <typename Step>
+RosterClass::StepOutcome RosterClass::attempt(Step step)
+{
+    for (;;) {
+        try {
+            step();
+            return StepOutcome::Succeeded;
+        } catch (const PlatformError& failure) {
+            const int16_t action = ErrorHandler(failure);
+            if (action == RosterAction::Abort && AllowAbort)
+                platform::endProgram();
+            if (action == RosterAction::Retry)
+                continue;
+            return action == RosterAction::Ignore ? StepOutcome::Ignored : StepOutcome::GaveUp;
+        }
+    }
+}
+
+void RosterClass::SetRosterName(const std::string& rosterName) { RosterName = rosterName; }
+
+void RosterClass::OpenRoster(const std::string& Mode)
+{
+    // The earlier file would otherwise stay open with no number left to close it by.
+    if (FileIsOpen && hasFileBehindNumber())
+        CloseRoster();
+
+    FileNr = files().freeFile();
+    CurrentMode = kModeNone;
+    StepOutcome outcome = StepOutcome::Succeeded;
+    if (Mode == "read") {
+        CurrentMode = kModeRead;
+        outcome = attempt([this] { files().openForInput(RosterName, FileNr); });
+    } else if (Mode == "write") {
+        CurrentMode = kModeWrite;
+        outcome = attempt([this] { files().openForOutput(RosterName, FileNr, platform::Durability::Synced); });
+    }
+    FileIsOpen = outcome != StepOutcome::GaveUp;
+}
+
+void RosterClass::CloseRoster()
+{
+    if (!FileIsOpen)
+        return;
+    if (Variant == RosterVariant::Headed) {
+        FileIsOpen = false;
+        attempt([this] { files().close(FileNr); });
+        return;
+    }
+    if (attempt([this] { files().close(FileNr); }) != StepOutcome::GaveUp)
+        FileIsOpen = false;
+}
+
+void RosterClass::WriteIniLine(const std::string& sString)
+{
+    if (!FileIsOpen)
+        return;
+    attempt([&] { files().print(FileNr, sString); });
+}
+
+std::string RosterClass::ReadIniLine()
+{
+    if (!FileIsOpen)
+        return {};
+    std::string line;
+    attempt([&] { line = files().lineInput(FileNr); });
+    return line;
+}
+
+void RosterClass::LoadIniTextArray(const std::string& sString, const std::string& Description, int16_t IniLineNr)
+{
+    if (IniLineNr > LineCounter) {
+        LineCounter = IniLineNr;
+        TextArray.resizePreserve(IniLineNr);
+        DescriptionArray.resizePreserve(IniLineNr);
+    }
+    TextArray.at(IniLineNr) = sString;
+    DescriptionArray.at(IniLineNr) = Description;
+}
+
+std::string RosterClass::GetIniText(int16_t IniLineNr) const { return TextArray.at(IniLineNr); }
+
+std::string RosterClass::GetIniDescription(int16_t IniLineNr) const { return DescriptionArray.at(IniLineNr); }
+
+int16_t RosterClass::GetNrLinesLoaded() const { return platform::toInt16(TextArray.upperBound()); }
+
+void RosterClass::WriteRoster()
+{
+    // More entries than 16 bits can number are refused before the open, so that the existing
+    // file stays as it was.
+    const int16_t entries = platform::toInt16(TextArray.upperBound());
+
+    OpenRoster("write");
+    if (Variant == RosterVariant::Headed)
+        WriteIniLine(";Ini File =" + RosterName + kRosterLineEnd);
+    LineCounter = entries;
+    for (int n = 1; n <= LineCounter; ++n) {
+        const std::string& text = TextArray.at(n);
+        // A description missing after a read is taken as empty.
+        const std::string description = n <= DescriptionArray.upperBound() ? DescriptionArray.at(n) : std::string();
+        if (text.size() + description.size() <= 1)
+            continue;
+        const bool keepsOwnMark = description.size() >= 2 && description.front() == ';';
+        WriteIniLine((keepsOwnMark ? description : ";" + description) + kRosterLineEnd);
+        WriteIniLine(text + kRosterLineEnd);
+    }
+    CloseRoster();
+}
+
+void RosterClass::ReadRoster()
+{
+    TextArray.recreate(0);
+    DescriptionArray.recreate(0);
+    OpenRoster("read");
+
+    if (FileIsOpen && hasFileBehindNumber()) {
+        if (Variant == RosterVariant::Headed && !files().eof(FileNr))
+            DescriptionArray.at(0) = ReadIniLine();
+        while (hasFileBehindNumber() && !files().eof(FileNr)) {
+            const std::string line = ReadIniLine();
+            if (line.empty())
+                continue;
+            auto& kind = line.front() == ';' ? DescriptionArray : TextArray;
+            kind.resizePreserve(kind.upperBound() + 1);
+            kind.at(kind.upperBound()) = line;
+        }
+    }
+
+    if (Variant == RosterVariant::Plain && TextArray.upperBound() > kPlainLineCounterLimit)
+        LineCounter = kPlainLineCounterLimit;
+    else
+        LineCounter = platform::toInt16(TextArray.upperBound());
+    CloseRoster();
+}

@@ -1,0 +1,102 @@
+// The error routine of the roster object: the boxes it shows and how each answer acts.
+#include "roster/RosterClass.h"
+
+#include "platform/PlatformError.h"
+
+#include "RosterTestSupport.h"
+#include "Scripted.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::MessageBoxAnswer;
+using testsupport::ScriptedMessageBoxes;
+
+const std::string kNotFound = std::to_string(static_cast<int>(platform::ErrorNumber::FileNotFound));
+
+TEST(RosterErrorDialogue, NoticeAndStatusReportBeforeAnyFailure)
+{
+    ScriptedMessageBoxes boxes;
+    RosterClass roster(RosterVariant::Plain);
+    roster.ErrorMsgbox();
+    roster.ShowStatus();
+    ASSERT_EQ(boxes.notices.size(), 2u);
+    EXPECT_EQ(boxes.notices[0], "File I/O  Error 0  Sucessfull");
+    EXPECT_EQ(boxes.notices[1], "Current Mode=0\rFile is INI open =False\rCurrent File Handle = #0\r"
+                                "Display error message boxes=False\rI/O Error Code =0\rI/O Error = Sucessfull");
+}
+
+TEST(RosterErrorDialogue, RetryAsksAgainUntilTheFileAppears)
+{
+    ScriptedMessageBoxes boxes;
+    boxes.answers = {MessageBoxAnswer::Retry, MessageBoxAnswer::Retry};
+    boxes.beforeAnswer = [&] {
+        if (boxes.questions.size() == 2)
+            rostertest::putBytes("late.ini", "t\r\n");
+    };
+    RosterClass roster(RosterVariant::Plain);
+    roster.SetErrorMode(true);
+    roster.SetRosterName("C:/late.ini");
+    roster.ReadRoster();
+
+    EXPECT_EQ(roster.GetNrLinesLoaded(), 1);
+    EXPECT_EQ(roster.GetIniText(1), "t");
+    EXPECT_EQ(std::to_string(roster.ReturnErrorCode()), kNotFound);
+    ASSERT_EQ(boxes.questions.size(), 2u);
+    ASSERT_EQ(boxes.notices.size(), 2u);
+    const std::string description = roster.ReturnErrortext();
+    EXPECT_EQ(boxes.notices[0], "File I/O  Error " + kNotFound + "  " + description);
+    EXPECT_EQ(boxes.questions[0].text, "File I/O   Error " + kNotFound + " " + description);
+    EXPECT_EQ(boxes.questions[0].title, "File I/O   Error ");
+}
+
+TEST(RosterErrorDialogue, IgnoreOnOpenLeavesTheObjectOpenWithoutAFile)
+{
+    ScriptedMessageBoxes boxes;
+    boxes.answers = {MessageBoxAnswer::Ignore, MessageBoxAnswer::Ignore};
+    RosterClass roster(RosterVariant::Plain);
+    roster.SetErrorMode(true);
+    roster.SetRosterName("C:/absent.ini");
+    roster.OpenRoster("read");
+    roster.ShowStatus();
+    EXPECT_NE(boxes.notices.back().find("File is INI open =True"), std::string::npos);
+
+    // The read that follows fails in its turn and is answered again.
+    EXPECT_EQ(roster.ReadIniLine(), "");
+    EXPECT_EQ(boxes.questions.size(), 2u);
+}
+
+TEST(RosterErrorDialogue, AbortEndsTheProgramOnlyWhenAllowed)
+{
+    ScriptedMessageBoxes boxes;
+    testsupport::CatchProgramEnd catchEnd;
+    RosterClass roster(RosterVariant::Plain);
+    roster.SetErrorMode(true);
+    roster.SetRosterName("C:/absent.ini");
+
+    boxes.answers = {MessageBoxAnswer::Abort};
+    EXPECT_THROW(roster.OpenRoster("read"), testsupport::ProgramEnded);
+
+    roster.AlowUserAbort(false);
+    boxes.answers = {MessageBoxAnswer::Abort};
+    roster.OpenRoster("read");
+    roster.ShowStatus();
+    EXPECT_NE(boxes.notices.back().find("File is INI open =False"), std::string::npos);
+}
+
+TEST(RosterErrorDialogue, AnyOtherAnswerEndsTheStepAsWithoutBoxes)
+{
+    ScriptedMessageBoxes boxes;
+    boxes.answers = {MessageBoxAnswer::Other};
+    RosterClass roster(RosterVariant::Headed);
+    roster.SetErrorMode(true);
+    EXPECT_EQ(roster.ErrorHandler(platform::PlatformError(platform::ErrorNumber::DeviceError, "disk")),
+              RosterAction::Other);
+    roster.SetErrorMode(false);
+    EXPECT_EQ(roster.ErrorHandler(platform::PlatformError(platform::ErrorNumber::DeviceError, "disk")),
+              RosterAction::GiveUp);
+    EXPECT_EQ(roster.ReturnErrortext(), "disk");
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+// The roster object: its arrays, its single steps and its limits.
+#include "roster/RosterClass.h"
+
+#include "platform/SequentialFiles.h"
+
+#include "RosterTestSupport.h"
+#include "Scripted.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::ErrorNumber;
+using platform::PlatformError;
+using rostertest::bytesOf;
+using rostertest::putBytes;
+
+ErrorNumber numberOf(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const PlatformError& failure) {
+        return failure.number();
+    }
+    ADD_FAILURE() << "no error";
+    return ErrorNumber::DeviceError;
+}
+
+std::string plainFileOf(int entries)
+{
+    std::string bytes;
+    for (int n = 1; n <= entries; ++n)
+        bytes += ";d" + std::to_string(n) + "\r\r\nt" + std::to_string(n) + "\r\r\n";
+    return bytes;
+}
+
+TEST(RosterObject, AFreshObjectHoldsFiveEmptyEntries)
+{
+    RosterClass roster(RosterVariant::Plain);
+    EXPECT_EQ(roster.GetNrLinesLoaded(), 5);
+    for (int16_t n = 1; n <= 5; ++n)
+        EXPECT_EQ(roster.GetIniText(n), "");
+    EXPECT_EQ(numberOf([&] { roster.GetIniText(6); }), ErrorNumber::IndexOutOfRange);
+    EXPECT_EQ(numberOf([&] { roster.GetIniDescription(-1); }), ErrorNumber::IndexOutOfRange);
+}
+
+TEST(RosterObject, StoringEntriesOneTwoThreeResizesTheArraysOnTheWay)
+{
+    RosterClass roster(RosterVariant::Plain);
+    roster.LoadIniTextArray("one", "1", 1);
+    EXPECT_EQ(roster.GetNrLinesLoaded(), 5);
+    roster.LoadIniTextArray("two", "2", 2);
+    EXPECT_EQ(roster.GetNrLinesLoaded(), 2);
+    roster.LoadIniTextArray("three", "3", 3);
+    EXPECT_EQ(roster.GetNrLinesLoaded(), 3);
+    EXPECT_EQ(roster.GetIniText(1), "one");
+    EXPECT_EQ(roster.GetIniDescription(3), "3");
+    EXPECT_EQ(numberOf([&] { roster.LoadIniTextArray("x", "y", -1); }), ErrorNumber::IndexOutOfRange);
+}
+
+TEST(RosterObject, WritingAfterEntryOneAloneSkipsTheEmptyEntries)
+{
+    RosterClass roster(RosterVariant::Plain);
+    roster.SetRosterName("C:/one.ini");
+    roster.LoadIniTextArray("only.txt", "Only", 1);
+    roster.WriteRoster();
+    EXPECT_EQ(bytesOf("one.ini"), ";Only\r\r\nonly.txt\r\r\n");
+}
+
+TEST(RosterObject, ReadingAMissingFileGivesNoEntriesAndRecordsTheFailureSilently)
+{
+    testsupport::ScriptedMessageBoxes boxes;
+    RosterClass roster(RosterVariant::Plain);
+    roster.SetRosterName("C:/missing.ini");
+    roster.ReadRoster();
+    EXPECT_EQ(roster.GetNrLinesLoaded(), 0);
+    EXPECT_EQ(roster.ReturnErrorCode(), static_cast<int16_t>(ErrorNumber::FileNotFound));
+    EXPECT_NE(roster.ReturnErrortext(), "Sucessfull");
+    EXPECT_TRUE(boxes.notices.empty());
+    EXPECT_TRUE(boxes.questions.empty());
+}
+
+TEST(RosterObject, AnUnknownModeOpensNothingAndTheNextWriteFails)
+{
+    RosterClass roster(RosterVariant::Plain);
+    roster.SetRosterName("C:/never.ini");
+    roster.OpenRoster("Read");
+    EXPECT_EQ(roster.ReturnErrorCode(), 0);
+    roster.WriteIniLine("line");
+    EXPECT_EQ(roster.ReturnErrorCode(), static_cast<int16_t>(ErrorNumber::FileNumberNotOpen));
+    EXPECT_FALSE(testsupport::fileExists(rostertest::onDrive("never.ini")));
+}
+
+TEST(RosterObject, APlainReadKeepsAllEntriesButCountsAtMostTwentyForGrowth)
+{
+    putBytes("long.ini", plainFileOf(25));
+    RosterClass plain(RosterVariant::Plain);
+    plain.SetRosterName("C:/long.ini");
+    plain.ReadRoster();
+    EXPECT_EQ(plain.GetNrLinesLoaded(), 25);
+    EXPECT_EQ(plain.GetIniText(25), "t25");
+    plain.LoadIniTextArray("new", "New", 21);
+    EXPECT_EQ(plain.GetNrLinesLoaded(), 21);
+
+    RosterClass headed(RosterVariant::Headed);
+    headed.SetRosterName("C:/long.ini");
+    headed.ReadRoster();
+    headed.LoadIniTextArray("new", "New", 21);
+    EXPECT_EQ(headed.GetNrLinesLoaded(), 25);
+    EXPECT_EQ(headed.GetIniText(21), "new");
+}
+
+TEST(RosterObject, AStoreBeyondTheShorterDescriptionArrayKeepsTheNewText)
+{
+    putBytes("two.ini", plainFileOf(2));
+    RosterClass roster(RosterVariant::Headed);
+    roster.SetRosterName("C:/two.ini");
+    roster.ReadRoster();
+    EXPECT_EQ(roster.GetNrLinesLoaded(), 2);
+    EXPECT_EQ(roster.GetIniDescription(1), ";d2");
+    EXPECT_EQ(numberOf([&] { roster.GetIniDescription(2); }), ErrorNumber::IndexOutOfRange);
+    EXPECT_EQ(numberOf([&] { roster.LoadIniTextArray("x", "y", 2); }), ErrorNumber::IndexOutOfRange);
+    EXPECT_EQ(roster.GetIniText(2), "x");
+}
+
+TEST(RosterObject, AMissingDescriptionIsWrittenAsEmpty)
+{
+    putBytes("two.ini", plainFileOf(2));
+    RosterClass roster(RosterVariant::Headed);
+    roster.SetRosterName("C:/two.ini");
+    roster.ReadRoster();
+    roster.SetRosterName("C:/rewritten.ini");
+    roster.WriteRoster();
+    EXPECT_EQ(bytesOf("rewritten.ini"), ";Ini File =C:/rewritten.ini\r\r\n;d2\r\r\nt1\r\r\n;\r\r\nt2\r\r\n");
+}
+
+TEST(RosterObject, MoreThan32767EntriesAreTheOverflowErrorAndTheFileStays)
+{
+    putBytes("huge.ini", plainFileOf(32768));
+    putBytes("kept.ini", "kept");
+
+    RosterClass headed(RosterVariant::Headed);
+    headed.SetRosterName("C:/huge.ini");
+    EXPECT_EQ(numberOf([&] { headed.ReadRoster(); }), ErrorNumber::Overflow);
+
+    RosterClass plain(RosterVariant::Plain);
+    plain.SetRosterName("C:/huge.ini");
+    plain.ReadRoster();
+    EXPECT_EQ(numberOf([&] { plain.GetNrLinesLoaded(); }), ErrorNumber::Overflow);
+    plain.SetRosterName("C:/kept.ini");
+    EXPECT_EQ(numberOf([&] { plain.WriteRoster(); }), ErrorNumber::Overflow);
+    EXPECT_EQ(bytesOf("kept.ini"), "kept");
+}
+
+TEST(RosterObject, SingleStepsOpenWriteAndCloseTwice)
+{
+    RosterClass roster(RosterVariant::Headed);
+    roster.SetRosterName("C:/steps.ini");
+    roster.OpenRoster("write");
+    roster.WriteIniLine("abc");
+    roster.CloseRoster();
+    roster.CloseRoster();
+    EXPECT_EQ(roster.ReturnErrorCode(), 0);
+    EXPECT_EQ(bytesOf("steps.ini"), "abc\r\n");
+
+    roster.OpenRoster("read");
+    EXPECT_EQ(roster.ReadIniLine(), "abc");
+    roster.CloseRoster();
+    EXPECT_EQ(roster.ReadIniLine(), "");
+}
+
+TEST(RosterObject, OpeningAgainClosesTheEarlierFileFirst)
+{
+    auto& files = platform::SequentialFiles::instance();
+    RosterClass roster(RosterVariant::Plain);
+    roster.SetRosterName("C:/again.ini");
+    roster.OpenRoster("write");
+    const int16_t first = files.freeFile() - 1;
+    ASSERT_TRUE(files.isOpen(first));
+    roster.WriteIniLine("first");
+    roster.OpenRoster("write");
+    EXPECT_EQ(bytesOf("again.ini"), "first\r\n");
+    roster.CloseRoster();
+    EXPECT_EQ(files.freeFile(), 1);
+}
+
+TEST(RosterObject, DestructionClosesAnOpenFile)
+{
+    auto& files = platform::SequentialFiles::instance();
+    {
+        RosterClass roster(RosterVariant::Plain);
+        roster.SetRosterName("C:/destroyed.ini");
+        roster.OpenRoster("write");
+        roster.WriteIniLine("written");
+        EXPECT_TRUE(files.isOpen(1));
+    }
+    EXPECT_FALSE(files.isOpen(1));
+    EXPECT_EQ(bytesOf("destroyed.ini"), "written\r\n");
+}
+
+} // namespace
