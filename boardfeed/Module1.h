@@ -11,6 +11,7 @@ namespace boardfeed {
 class ActivityConnection;
 class ActivityRows;
 class ActivityDisplay;
+class PasswordSource;
 
 // The program-wide state of Boardfeed and the procedures that act on it. The program creates
 // one and hands it to its windows; tests make a fresh one for each case.
@@ -37,12 +38,15 @@ public:
     void SaveStreamTable();
 
     // --- Activity query (ActivityQuery.cpp) ---
-    std::string SeverityTwoClause;
-    std::string ActivitySql;
+    std::string SeverityTwoClause;                   // "'2'," or empty
+    std::string ActivitySql;                         // the statement as last built, in the server's dialect
     std::unique_ptr<ActivityConnection> ActivityDb;
     std::unique_ptr<ActivityRows> ActivityRs;
-    ActivityDisplay* Display = nullptr; // where the current row is shown; the main window
+    ActivityDisplay* Display = nullptr;              // where the current row is shown; the main window
+    std::unique_ptr<PasswordSource> Passwords;       // the database password; none until a credential store is set
 
+    // OpenActivityQuery raises PlatformError (ErrorNumber::DatabaseError) when the database
+    // fails; the connection and rows of an earlier open are released before it opens anew.
     void OpenActivityQuery();
     void ShowFirstActivity();
     int16_t ShowNextActivity();

@@ -9,17 +9,26 @@ namespace platform {
 
 namespace {
 
+// The texts separate their lines with a CR alone; the box breaks lines at LF.
+QString displayed(const std::string& text)
+{
+    QString shown = toQt(text);
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
 class QtMessageBoxes : public MessageBoxes {
 public:
     void showOk(const std::string& text) override
     {
-        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), toQt(text), QMessageBox::Ok);
+        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), displayed(text), QMessageBox::Ok);
         box.exec();
     }
 
     MessageBoxAnswer askAbortRetryIgnore(const std::string& text, const std::string& title) override
     {
-        QMessageBox box(QMessageBox::NoIcon, toQt(title), toQt(text),
+        QMessageBox box(QMessageBox::NoIcon, toQt(title), displayed(text),
                         QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
         box.setDefaultButton(QMessageBox::Abort);
         switch (box.exec()) {

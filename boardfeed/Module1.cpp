@@ -1,0 +1,12 @@
+#include "Module1.h"
+
+#include "ActivityDatabase.h"
+#include "PasswordSource.h"
+
+namespace boardfeed {
+
+Module1::Module1() : Passwords(std::make_unique<NoPasswordSource>()) {}
+
+Module1::~Module1() = default;
+
+} // namespace boardfeed
