@@ -1,0 +1,17 @@
+#include "HandlerGuard.h"
+
+#include "MessageBoxes.h"
+#include "PlatformError.h"
+
+namespace platform {
+
+void runHandler(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const platform::PlatformError& failure) {
+        platform::messageBoxes().showOk("Error " + std::to_string(failure.code()) + ": " + failure.description());
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace rostermanager {
+
+class Module1;
+
+// What the roster editor's boxes show: the line number (Text2), the text of the line (Text1)
+// and its description (Text3).
+struct EditorBoxes {
+    std::string LineNumber;
+    std::string Text;
+    std::string Description;
+};
+
+// What a click in the file list puts into the text box (Text1) and the description box (Text3).
+struct PickedFile {
+    std::string Text;
+    std::string Description;
+};
+
+// The roster editor without its window: what each of its controls does to the module state.
+// The window passes in what its boxes and its scroll bar hold and shows what comes back.
+class RosterEditor {
+public:
+    explicit RosterEditor(Module1& module) : module_(module) {}
+
+    // The window's load: the default roster file and 30 empty lines, line 1 current.
+    EditorBoxes Load();
+    // The line number moved to lineNumber (also after a load): shows that line, and first makes
+    // it the last line in use when it lies above RosterLines, resizing the arrays to it.
+    EditorBoxes ShowLine(int16_t lineNumber);
+    // Stores the two boxes as line lineNumber.
+    void AddLine(int16_t lineNumber, const std::string& text, const std::string& description);
+    // Stores the two boxes, then writes lines 1 to RosterLines to the current roster file.
+    void WriteLines(int16_t lineNumber, const std::string& text, const std::string& description);
+    // Loads the current roster file, then shows line lineNumber again.
+    EditorBoxes LoadLines(int16_t lineNumber);
+
+    // A file picked in the file list: its full path as the line's text, always joined with one
+    // native separator (so a file in a drive's root gives two in a row), and its bare name as
+    // the description.
+    static PickedFile PickFile(const std::string& folder, const std::string& fileName);
+
+private:
+    Module1& module_;
+};
+
+} // namespace rostermanager
