@@ -8,7 +8,8 @@ namespace boardfeed {
 inline const std::string kDefaultActivityDatabase = "C:/activity.sqlite";
 
 // Which database the activity query runs on, from the settings file Boardfeed.conf
-// (organisation "wallboard"). Neither value may hold a password.
+// (organisation "wallboard"). The program never writes a password there; a connect string
+// written by hand that still carries ";PWD=" is read and used as it stands.
 struct DatabaseSettings {
     std::string DataSourceName; // the ODBC data source
     std::string ConnectString;  // "ODBC;<ODBC connection string>" or "SQLite;DATABASE=<file>"
@@ -16,6 +17,17 @@ struct DatabaseSettings {
     // Reads the settings as they are now. With neither value set, the embedded database
     // C:/activity.sqlite; with only a data source name, that ODBC data source.
     static DatabaseSettings read();
+
+    // Writes both values, the connect string without any PWD= field, into a settings file that
+    // only its owner can read. Raises PlatformError (AccessDenied) when the file cannot be written.
+    void save() const;
+
+    // The native path of the settings file.
+    static std::string fileName();
+
+    // True for an ODBC connect string that brings no password of its own: the one kind that
+    // takes the password kept in the credential store.
+    bool takesStoredPassword() const;
 };
 
 } // namespace boardfeed

@@ -5,7 +5,7 @@
 
 namespace boardfeed {
 
-Module1::Module1() : Passwords(std::make_unique<NoPasswordSource>()) {}
+Module1::Module1() : Passwords(std::make_unique<StoredPasswords>()) {}
 
 Module1::~Module1() = default;
 

@@ -15,4 +15,17 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   echo "Run it under a virtual display instead:  xvfb-run -a make ${3:-run}"
   exit 1
 fi
+
+if [ "$program" = Boardfeed ]; then
+  # Boardfeed runs on the sample activity database and the sample roster of three streams,
+  # created where they are missing; files that exist are left as they are.
+  sample_data="$build_dir/boardfeed/sampledata/boardfeed-sample-data"
+  if [ ! -x "$sample_data" ]; then
+    echo "The sample data tool is not built yet: this checkout does not contain it."
+    exit 1
+  fi
+  "$sample_data"
+  drives="${WALLBOARD_DRIVES:-${XDG_DATA_HOME:-$HOME/.local/share}/wallboard/drives}"
+  echo "Boardfeed writes the flat files and the packet file Wall.pak into $drives/c"
+fi
 exec "$binary"

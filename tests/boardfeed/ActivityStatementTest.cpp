@@ -46,6 +46,8 @@ struct OdbcNameCase {
     std::string dataSourceName, connection, expected;
 };
 
+void PrintTo(const OdbcNameCase& c, std::ostream* out) { *out << '"' << c.connection << '"'; }
+
 class OdbcDatabaseName : public ::testing::TestWithParam<OdbcNameCase> {};
 
 TEST_P(OdbcDatabaseName, StartsWithTheBareDataSourceUnlessADriverOrServerIsNamed)

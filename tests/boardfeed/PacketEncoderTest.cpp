@@ -90,6 +90,8 @@ struct ChecksumCase {
     std::string checksumText;
 };
 
+void PrintTo(const ChecksumCase& c, std::ostream* out) { *out << "checksum" << c.checksumText; }
+
 class PacketChecksumCases : public PacketEncoder, public ::testing::WithParamInterface<ChecksumCase> {};
 
 TEST_P(PacketChecksumCases, FoldsOnceAndAddsTheEndByte)

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace boardfeed {
+
+// A connect string taken apart: its engine ("ODBC", "SQLite", the text before the first ";")
+// and its "KEY=value" fields in their order. A value may stand in braces to hold ";" ("{a;b}",
+// with "}}" for a "}" inside); values here are without their braces.
+struct ConnectString {
+    struct Field {
+        std::string key;
+        std::string value;
+    };
+
+    std::string engine;
+    std::vector<Field> fields;
+
+    static ConnectString parse(const std::string& text);
+    // The text again: "ENGINE;KEY=value;...", a value put in braces where it needs them.
+    std::string text() const;
+
+    // The value of a field, its key compared without regard to letter case and blanks.
+    std::optional<std::string> value(const std::string& key) const;
+    void remove(const std::string& key);
+};
+
+// The connect string without its password field (PWD=); a string without one comes back as it is.
+std::string withoutPassword(const std::string& connectString);
+// The password that a connect string written by hand carries in its PWD= field, if any.
+std::optional<std::string> passwordIn(const std::string& connectString);
+
+} // namespace boardfeed
