@@ -1,5 +1,7 @@
 #include "ActivityDatabase.h"
 
+#include "ConnectString.h"
+
 #include "platform/DriveMapping.h"
 #include "platform/PlatformError.h"
 #include "platform/QtText.h"
@@ -36,54 +38,15 @@ bool equalsIgnoringCase(const std::string& a, const std::string& b)
            });
 }
 
-bool startsWithIgnoringCase(const std::string& text, const std::string& prefix)
+// A driver may repeat what it was given in its messages; the password never reaches a window.
+PlatformError withoutSecret(const PlatformError& failure, const std::string& secret)
 {
-    return text.size() >= prefix.size() && equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
-}
-
-bool containsIgnoringCase(const std::string& text, const std::string& part)
-{
-    return std::search(text.begin(), text.end(), part.begin(), part.end(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           }) != text.end();
-}
-
-// The "KEY=value" fields of a connection string, split at semicolons outside braces.
-std::vector<std::string> fieldsOf(const std::string& connection)
-{
-    std::vector<std::string> fields;
-    std::string field;
-    bool inBraces = false;
-    for (char c : connection) {
-        if (c == ';' && !inBraces) {
-            if (!field.empty())
-                fields.push_back(field);
-            field.clear();
-            continue;
-        }
-        if (c == '{')
-            inBraces = true;
-        else if (c == '}')
-            inBraces = false;
-        field += c;
-    }
-    if (!field.empty())
-        fields.push_back(field);
-    return fields;
-}
-
-std::string keyOf(const std::string& field) { return field.substr(0, field.find('=')); }
-
-std::string valueOf(const std::string& field)
-{
-    const auto equals = field.find('=');
-    return equals == std::string::npos ? std::string() : field.substr(equals + 1);
-}
-
-std::string trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    std::string text = failure.description();
+    if (secret.empty() || text.find(secret) == std::string::npos)
+        return failure;
+    for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at))
+        text.replace(at, secret.size(), "********");
+    return PlatformError(failure.number(), text);
 }
 
 QString newConnectionName()
@@ -119,24 +82,17 @@ std::optional<std::string> ActivityRows::field(const std::string& name) const
 
 std::string odbcDatabaseName(const std::string& dataSourceName, const std::string& odbcConnectionString)
 {
-    if (containsIgnoringCase(odbcConnectionString, "DRIVER=") || containsIgnoringCase(odbcConnectionString, "SERVER="))
+    ConnectString odbc = ConnectString::parse(";" + odbcConnectionString);
+    if (odbc.value("DRIVER") || odbc.value("SERVER"))
         return odbcConnectionString;
 
-    std::string dataSource = dataSourceName;
-    std::string others;
-    for (const std::string& field : fieldsOf(odbcConnectionString)) {
-        if (equalsIgnoringCase(trimmed(keyOf(field)), "DSN")) {
-            if (dataSource.empty())
-                dataSource = valueOf(field);
-            continue;
-        }
-        others += ';' + field;
-    }
-    return dataSource + others;
+    const std::string dataSource = dataSourceName.empty() ? odbc.value("DSN").value_or("") : dataSourceName;
+    odbc.remove("DSN");
+    return odbc.fields.empty() ? dataSource : dataSource + odbc.text();
 }
 
-ActivityConnection::ActivityConnection(DatabaseEngine engine, const QString& connectionName)
-    : engine_(engine), connectionName_(connectionName)
+ActivityConnection::ActivityConnection(DatabaseEngine engine, const QString& connectionName, std::string secret)
+    : engine_(engine), connectionName_(connectionName), secret_(std::move(secret))
 {
 }
 
@@ -151,10 +107,22 @@ std::unique_ptr<ActivityConnection> ActivityConnection::open(const std::string& 
                                                              const std::string& connectString,
                                                              const std::string& password)
 {
-    const std::string odbcPrefix = "ODBC;";
-    const std::string sqlitePrefix = "SQLite;";
-    const bool odbc = startsWithIgnoringCase(connectString, odbcPrefix);
-    if (!odbc && !startsWithIgnoringCase(connectString, sqlitePrefix))
+    const std::string secret = password.empty() ? passwordIn(connectString).value_or("") : password;
+    try {
+        return openUnmasked(dataSourceName, connectString, password, secret);
+    } catch (const PlatformError& failure) {
+        throw withoutSecret(failure, secret);
+    }
+}
+
+std::unique_ptr<ActivityConnection> ActivityConnection::openUnmasked(const std::string& dataSourceName,
+                                                                     const std::string& connectString,
+                                                                     const std::string& password,
+                                                                     const std::string& secret)
+{
+    const ConnectString parsed = ConnectString::parse(connectString);
+    const bool odbc = equalsIgnoringCase(parsed.engine, "ODBC");
+    if (!odbc && !equalsIgnoringCase(parsed.engine, "SQLite"))
         fail("The connect string names no database engine this program knows: it must begin with \"ODBC;\" or "
              "\"SQLite;\"");
 
@@ -163,18 +131,17 @@ std::unique_ptr<ActivityConnection> ActivityConnection::open(const std::string& 
         fail("The database driver " + platform::fromQt(driver) + " is not installed");
 
     std::unique_ptr<ActivityConnection> connection(
-        new ActivityConnection(odbc ? DatabaseEngine::Odbc : DatabaseEngine::Sqlite, newConnectionName()));
+        new ActivityConnection(odbc ? DatabaseEngine::Odbc : DatabaseEngine::Sqlite, newConnectionName(), secret));
     QSqlDatabase& database = connection->database_;
     database = QSqlDatabase::addDatabase(driver, connection->connectionName_);
 
     if (odbc) {
-        database.setDatabaseName(platform::toQt(odbcDatabaseName(dataSourceName, connectString.substr(odbcPrefix.size()))));
+        const auto fieldsStart = connectString.find(';');
+        const std::string odbcConnection = fieldsStart == std::string::npos ? std::string() : connectString.substr(fieldsStart + 1);
+        database.setDatabaseName(platform::toQt(odbcDatabaseName(dataSourceName, odbcConnection)));
         database.setPassword(platform::toQt(password));
     } else {
-        std::string file;
-        for (const std::string& field : fieldsOf(connectString.substr(sqlitePrefix.size())))
-            if (equalsIgnoringCase(trimmed(keyOf(field)), "DATABASE"))
-                file = valueOf(field);
+        const std::string file = parsed.value("DATABASE").value_or("");
         if (file.empty())
             fail("The SQLite connect string names no database file (DATABASE=)");
         // Opening a missing file would create an empty database and hide the mistake.
@@ -190,6 +157,15 @@ std::unique_ptr<ActivityConnection> ActivityConnection::open(const std::string& 
 }
 
 std::unique_ptr<ActivityRows> ActivityConnection::openRows(const std::string& sql)
+{
+    try {
+        return readRows(sql);
+    } catch (const PlatformError& failure) {
+        throw withoutSecret(failure, secret_);
+    }
+}
+
+std::unique_ptr<ActivityRows> ActivityConnection::readRows(const std::string& sql)
 {
     QSqlQuery query(database_);
     query.setForwardOnly(true);

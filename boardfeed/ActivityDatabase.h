@@ -58,10 +58,15 @@ public:
     std::unique_ptr<ActivityRows> openRows(const std::string& sql);
 
 private:
-    ActivityConnection(DatabaseEngine engine, const QString& connectionName);
+    ActivityConnection(DatabaseEngine engine, const QString& connectionName, std::string secret);
+    static std::unique_ptr<ActivityConnection> openUnmasked(const std::string& dataSourceName,
+                                                            const std::string& connectString,
+                                                            const std::string& password, const std::string& secret);
+    std::unique_ptr<ActivityRows> readRows(const std::string& sql);
 
     DatabaseEngine engine_;
     QString connectionName_;
+    std::string secret_; // the password, kept only to take it out of any message
     QSqlDatabase database_;
 };
 

@@ -96,16 +96,6 @@ std::string DataSourceSetup::missingInput(bool keepingPassword) const
     return {};
 }
 
-std::string DataSourceSetup::withoutThePassword(std::string text) const
-{
-    const std::string& password = fields.password;
-    if (password.empty())
-        return text;
-    for (auto at = text.find(password); at != std::string::npos; at = text.find(password, at))
-        text.replace(at, password.size(), "********");
-    return text;
-}
-
 std::string DataSourceSetup::test() const
 {
     const std::string missing = missingInput(false);
@@ -122,8 +112,7 @@ std::string DataSourceSetup::test() const
             ++count;
         return "Test passed: the activity statement returned " + rowsText(count) + ".";
     } catch (const platform::PlatformError& failure) {
-        // A driver may repeat what it was given; the password must not reach the window even then.
-        return withoutThePassword("Test failed: " + failure.description());
+        return "Test failed: " + failure.description();
     }
 }
 

@@ -58,8 +58,6 @@ public:
 private:
     std::string missingInput(bool keepingPassword) const;
     bool passwordNeedsStoring() const;
-    // Replaces every occurrence of the password in a text shown to the user.
-    std::string withoutThePassword(std::string text) const;
     OkAnswer save();
 
     Module1& module_;

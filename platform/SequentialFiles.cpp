@@ -147,16 +147,21 @@ void SequentialFiles::checkNumberFree(int16_t fileNr) const
                             "File number " + std::to_string(fileNr) + " is already in use");
 }
 
-void SequentialFiles::openForInput(const std::string& path, int16_t fileNr)
+std::string SequentialFiles::nativeFileToOpen(const std::string& path, int16_t fileNr) const
 {
     checkNumberFree(fileNr);
     if (holdsWildcardOrReserved(path))
         throw PlatformError(ErrorNumber::BadFileName, "Bad file name: " + path);
-    const std::string native = toNativePath(path);
+    std::string native = toNativePath(path);
     std::error_code ignored;
     if (fs::is_directory(native, ignored))
         throw PlatformError(ErrorNumber::AccessDenied, "Access to the file denied: " + path);
+    return native;
+}
 
+void SequentialFiles::openForInput(const std::string& path, int16_t fileNr)
+{
+    const std::string native = nativeFileToOpen(path, fileNr);
     errno = 0;
     std::FILE* stream = std::fopen(native.c_str(), "rb");
     if (!stream)
@@ -173,13 +178,7 @@ void SequentialFiles::openForInput(const std::string& path, int16_t fileNr)
 
 void SequentialFiles::openForOutput(const std::string& path, int16_t fileNr, Durability durability)
 {
-    checkNumberFree(fileNr);
-    if (holdsWildcardOrReserved(path))
-        throw PlatformError(ErrorNumber::BadFileName, "Bad file name: " + path);
-    const std::string native = toNativePath(path);
-    std::error_code ignored;
-    if (fs::is_directory(native, ignored))
-        throw PlatformError(ErrorNumber::AccessDenied, "Access to the file denied: " + path);
+    const std::string native = nativeFileToOpen(path, fileNr);
 #ifndef _WIN32
     if (::access(native.c_str(), F_OK) == 0 && ::access(native.c_str(), W_OK) != 0)
         throw PlatformError(ErrorNumber::AccessDenied, "Access to the file denied: " + path);

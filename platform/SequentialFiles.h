@@ -68,6 +68,8 @@ private:
     OpenFile& openFile(int16_t fileNr, bool forOutput);
     void write(int16_t fileNr, std::string_view bytes);
     void checkNumberFree(int16_t fileNr) const;
+    // The native path of a file that may be opened under fileNr, or the failure that forbids it.
+    std::string nativeFileToOpen(const std::string& path, int16_t fileNr) const;
 
     std::map<int16_t, OpenFile> files_;
 };

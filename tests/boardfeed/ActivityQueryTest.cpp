@@ -203,9 +203,17 @@ TEST_F(ActivityQuery, AMissingDatabaseFileFailsAndLeavesNoRowsOfAnEarlierOpen)
 
 TEST_F(ActivityQuery, AConnectStringOfAnUnknownEngineFailsWithoutShowingIt)
 {
-    enginetest::setDatabaseSettings("Activity", "Jet;DATABASE=ops;PWD=hidden");
+    enginetest::setDatabaseSettings("Activity", "Ledger;DATABASE=ops;PWD=hidden");
     EXPECT_EQ(openFailure(), ErrorNumber::DatabaseError);
     EXPECT_EQ(lastMessage.find("hidden"), std::string::npos) << lastMessage;
+}
+
+TEST_F(ActivityQuery, APasswordThatAMessageWouldRepeatIsTakenOut)
+{
+    enginetest::setDatabaseSettings("", "SQLite;DATABASE=C:/Sesame42.sqlite;PWD=Sesame42");
+    EXPECT_EQ(openFailure(), ErrorNumber::DatabaseError);
+    EXPECT_EQ(lastMessage.find("Sesame42"), std::string::npos) << lastMessage;
+    EXPECT_NE(lastMessage.find("C:/********.sqlite"), std::string::npos) << lastMessage;
 }
 
 TEST_F(ActivityQuery, WithoutSettingsTheEmbeddedDatabaseOnDriveCIsUsed)

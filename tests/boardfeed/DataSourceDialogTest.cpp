@@ -86,7 +86,7 @@ TEST_F(DataSourceWindow, TheOdbcDataSourcesAreOfferedAndThePasswordIsMasked)
     const std::vector<std::string> known = boardfeed::odbcDataSourceNames();
     EXPECT_NE(std::find(known.begin(), known.end(), kOdbcSource), known.end());
 
-    datasourcetest::writeSettings("Activity", "ODBC;DATABASE=ops;DSN=Activity;UID=jo");
+    datasourcetest::setDatabaseSettings("Activity", "ODBC;DATABASE=ops;DSN=Activity;UID=jo");
     store.entries["Activity"] = kPassword;
     DataSourceDialog dialog(module);
     EXPECT_EQ(dialog.windowTitle(), "Data source");
@@ -130,7 +130,7 @@ TEST_F(DataSourceWindow, TestWithAWrongPasswordShowsTheFailureAndNowhereThePassw
 
 TEST_F(DataSourceWindow, CancelChangesNothingAndOkSaves)
 {
-    datasourcetest::writeSettings("Activity", "ODBC;DATABASE=ops;DSN=Activity");
+    datasourcetest::setDatabaseSettings("Activity", "ODBC;DATABASE=ops;DSN=Activity");
     const std::string before = datasourcetest::settingsFileBytes();
     {
         DataSourceDialog dialog(module);
@@ -154,7 +154,7 @@ TEST_F(DataSourceWindow, CancelChangesNothingAndOkSaves)
 TEST_F(DataSourceWindow, WithoutAStoreTheWindowSaysSoAndAsksBeforeUsingThePasswordForThisRun)
 {
     store.available = false;
-    datasourcetest::writeSettings("Activity", "ODBC;DSN=Activity");
+    datasourcetest::setDatabaseSettings("Activity", "ODBC;DSN=Activity");
     DataSourceDialog dialog(module);
     const std::vector<std::string> shown = textsShown(dialog);
     EXPECT_TRUE(anyHolds(shown, "The system's credential store is not available (No keychain service available)"));

@@ -59,7 +59,7 @@ TEST_F(DataSourceSetupTest, WithoutSettingsTheEmbeddedDatabaseIsShownAndTestCoun
 
 TEST_F(DataSourceSetupTest, AnOdbcSourceIsLoadedWithItsStoredPasswordAndItsOtherFieldsKept)
 {
-    datasourcetest::writeSettings("Activity", "ODBC;DATABASE=ops;DSN=Activity;UID=jo;Timeout=5;DRIVER={x;y}");
+    datasourcetest::setDatabaseSettings("Activity", "ODBC;DATABASE=ops;DSN=Activity;UID=jo;Timeout=5;DRIVER={x;y}");
     store.entries["Activity"] = kPassword;
 
     DataSourceSetup setup(module);
@@ -97,7 +97,7 @@ TEST_F(DataSourceSetupTest, OkPutsThePasswordIntoTheStoreAndNeverIntoAFile)
 TEST_F(DataSourceSetupTest, AHandWrittenPasswordKeepsWorkingUntilOkMovesItToTheStore)
 {
     fillOdbcSource();
-    datasourcetest::writeSettings(kOdbcSource, "ODBC;DATABASE=" + datasourcetest::odbcSourceFile() + ";DSN=" + kOdbcSource
+    datasourcetest::setDatabaseSettings(kOdbcSource, "ODBC;DATABASE=" + datasourcetest::odbcSourceFile() + ";DSN=" + kOdbcSource
                                                    + ";PWD=" + kPassword);
     // The data source opens with it: the statement reaches the driver, which refuses its dialect.
     try {
@@ -121,7 +121,7 @@ TEST_F(DataSourceSetupTest, AHandWrittenPasswordKeepsWorkingUntilOkMovesItToTheS
 TEST_F(DataSourceSetupTest, WithoutAStoreTheDialogSaysSoAndThePasswordServesThisRunOnly)
 {
     store.available = false;
-    datasourcetest::writeSettings("Activity", "ODBC;DSN=Activity");
+    datasourcetest::setDatabaseSettings("Activity", "ODBC;DSN=Activity");
     const std::string before = datasourcetest::settingsFileBytes();
 
     DataSourceSetup setup(module);
@@ -149,7 +149,7 @@ TEST_F(DataSourceSetupTest, WithoutAStoreTheDialogSaysSoAndThePasswordServesThis
 
 TEST_F(DataSourceSetupTest, ClearingAStoredPasswordClearsItInTheStore)
 {
-    datasourcetest::writeSettings("Activity", "ODBC;DSN=Activity");
+    datasourcetest::setDatabaseSettings("Activity", "ODBC;DSN=Activity");
     store.entries["Activity"] = kPassword;
     DataSourceSetup setup(module);
     setup.fields.password.clear();
@@ -171,7 +171,7 @@ class DataSourceSetupRefuses : public DataSourceSetupTest, public ::testing::Wit
 TEST_P(DataSourceSetupRefuses, IncompleteFieldsAndSavesNothing)
 {
     if (!GetParam().handWritten.empty())
-        datasourcetest::writeSettings("", GetParam().handWritten);
+        datasourcetest::setDatabaseSettings("", GetParam().handWritten);
     const std::string before = datasourcetest::settingsFileBytes();
     DataSourceSetup setup(module);
     setup.fields.engine = GetParam().engine;

@@ -4,6 +4,8 @@
 #include "boardfeed/DatabaseSettings.h"
 #include "boardfeed/sampledata/ActivityTableWriter.h"
 
+#include "EngineTestSupport.h"
+
 #include "FileHelpers.h"
 #include "TestEnvironment.h"
 
@@ -57,23 +59,12 @@ public:
     std::vector<std::string> writes;
 };
 
-inline std::string onDrive(const std::string& name) { return testsupport::TestEnvironment::instance().nativeOnDrive('c', name); }
-
-// Boardfeed.conf as a user would write it by hand.
-inline void writeSettings(const std::string& dataSourceName, const std::string& connectString)
-{
-    QSettings settings(QStringLiteral("wallboard"), QStringLiteral("Boardfeed"));
-    settings.clear();
-    if (!dataSourceName.empty())
-        settings.setValue(QStringLiteral("DataSourceName"), QString::fromStdString(dataSourceName));
-    if (!connectString.empty())
-        settings.setValue(QStringLiteral("ConnectString"), QString::fromStdString(connectString));
-    settings.sync();
-}
+using enginetest::onDrive;
+using enginetest::setDatabaseSettings;
 
 inline void removeSettingsFile()
 {
-    writeSettings({}, {});
+    enginetest::clearDatabaseSettings();
     QFile::remove(QString::fromStdString(boardfeed::DatabaseSettings::fileName()));
 }
 

@@ -64,7 +64,7 @@ TEST_F(SettingsFile, ANewSettingsFileIsReadableByItsOwnerOnly)
 
 TEST_F(SettingsFile, AnExistingFileReadableByOthersIsClosedOnSave)
 {
-    datasourcetest::writeSettings("Activity", "ODBC;DSN=Activity;PWD=" + kPassword);
+    datasourcetest::setDatabaseSettings("Activity", "ODBC;DSN=Activity;PWD=" + kPassword);
     ASSERT_EQ(chmod(DatabaseSettings::fileName().c_str(), 0644), 0);
 
     DatabaseSettings::read().save();

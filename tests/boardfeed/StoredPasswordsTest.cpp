@@ -15,7 +15,7 @@ using datasourcetest::ScriptedCredentialStore;
 
 class StoredPasswordsTest : public ::testing::Test {
 protected:
-    void SetUp() override { datasourcetest::writeSettings("Activity", "ODBC;DATABASE=ops;DSN=Activity"); }
+    void SetUp() override { datasourcetest::setDatabaseSettings("Activity", "ODBC;DATABASE=ops;DSN=Activity"); }
     void TearDown() override { datasourcetest::removeSettingsFile(); }
     ScriptedCredentialStore store;
 };
@@ -55,11 +55,11 @@ TEST_F(StoredPasswordsTest, TheStoreIsNotAskedWhereNoStoredPasswordBelongs)
     EXPECT_EQ(StoredPasswords().passwordFor(""), "");
 
     // A hand-written PWD= brings its own password to the driver.
-    datasourcetest::writeSettings("Activity", "ODBC;DATABASE=ops;DSN=Activity;PWD=handwritten");
+    datasourcetest::setDatabaseSettings("Activity", "ODBC;DATABASE=ops;DSN=Activity;PWD=handwritten");
     EXPECT_EQ(StoredPasswords().passwordFor("Activity"), "");
 
     // The embedded database has none.
-    datasourcetest::writeSettings("Activity", "SQLite;DATABASE=C:/activity.sqlite");
+    datasourcetest::setDatabaseSettings("Activity", "SQLite;DATABASE=C:/activity.sqlite");
     EXPECT_EQ(StoredPasswords().passwordFor("Activity"), "");
     EXPECT_TRUE(store.reads.empty());
 }

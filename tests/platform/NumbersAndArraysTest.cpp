@@ -1,6 +1,8 @@
 #include "platform/CheckedArray.h"
 #include "platform/Int16.h"
 
+#include "ErrorHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,32 +12,21 @@ namespace {
 using platform::ErrorNumber;
 using platform::PlatformError;
 
-ErrorNumber numberOf(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const PlatformError& failure) {
-        return failure.number();
-    }
-    ADD_FAILURE() << "no error";
-    return ErrorNumber::DeviceError;
-}
-
 TEST(Int16, ValuesOutsideSixteenBitsAreTheOverflowError)
 {
     EXPECT_EQ(platform::toInt16(32767), 32767);
     EXPECT_EQ(platform::toInt16(-32768), -32768);
     EXPECT_EQ(platform::add16(32766, 1), 32767);
-    EXPECT_EQ(numberOf([] { platform::add16(32767, 1); }), ErrorNumber::Overflow);
-    EXPECT_EQ(numberOf([] { platform::toInt16(-32769); }), ErrorNumber::Overflow);
+    EXPECT_EQ(testsupport::errorNumberOf([] { platform::add16(32767, 1); }), ErrorNumber::Overflow);
+    EXPECT_EQ(testsupport::errorNumberOf([] { platform::toInt16(-32769); }), ErrorNumber::Overflow);
 }
 
 TEST(CheckedArray, IndexesOutsideTheBoundsAreTheOutOfRangeError)
 {
     platform::CheckedArray<std::string> array(2);
     array.at(2) = "two";
-    EXPECT_EQ(numberOf([&] { array.at(3); }), ErrorNumber::IndexOutOfRange);
-    EXPECT_EQ(numberOf([&] { array.at(-1); }), ErrorNumber::IndexOutOfRange);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { array.at(3); }), ErrorNumber::IndexOutOfRange);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { array.at(-1); }), ErrorNumber::IndexOutOfRange);
 }
 
 TEST(CheckedArray, ResizingKeepsTheElementsInsideTheNewBounds)

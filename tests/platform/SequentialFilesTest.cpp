@@ -4,6 +4,8 @@
 #include "FileHelpers.h"
 #include "TestEnvironment.h"
 
+#include "ErrorHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -23,18 +25,6 @@ using testsupport::readBytes;
 using testsupport::writeBytes;
 
 std::string native(const std::string& relative) { return testsupport::TestEnvironment::instance().nativeOnDrive('c', relative); }
-
-ErrorNumber failureOf(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const PlatformError& failure) {
-        EXPECT_FALSE(failure.description().empty());
-        return failure.number();
-    }
-    ADD_FAILURE() << "the step did not fail";
-    return ErrorNumber::DeviceError;
-}
 
 class SequentialFilesTest : public ::testing::Test {
 protected:
@@ -72,24 +62,24 @@ TEST_F(SequentialFilesTest, ReadingPastTheEndFails)
     files.openForInput("C:/one.txt", nr);
     EXPECT_EQ(files.lineInput(nr), "x");
     EXPECT_TRUE(files.eof(nr));
-    EXPECT_EQ(failureOf([&] { files.lineInput(nr); }), ErrorNumber::ReadPastEnd);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.lineInput(nr); }), ErrorNumber::ReadPastEnd);
 }
 
 TEST_F(SequentialFilesTest, EachKindOfFailureHasItsOwnNumber)
 {
     writeBytes(native("present.txt"), "x");
     const int16_t nr = files.freeFile();
-    EXPECT_EQ(failureOf([&] { files.openForInput("C:/absent.txt", nr); }), ErrorNumber::FileNotFound);
-    EXPECT_EQ(failureOf([&] { files.openForInput("C:/no folder/absent.txt", nr); }), ErrorNumber::FolderNotFound);
-    EXPECT_EQ(failureOf([&] { files.openForOutput("C:/no folder/new.txt", nr); }), ErrorNumber::FolderNotFound);
-    EXPECT_EQ(failureOf([&] { files.openForOutput("C:\\*.ini", nr); }), ErrorNumber::BadFileName);
-    EXPECT_EQ(failureOf([&] { files.openForOutput("C:/", nr); }), ErrorNumber::AccessDenied);
-    EXPECT_EQ(failureOf([&] { files.print(nr, "x"); }), ErrorNumber::FileNumberNotOpen);
-    EXPECT_EQ(failureOf([&] { files.close(nr); }), ErrorNumber::FileNumberNotOpen);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.openForInput("C:/absent.txt", nr); }), ErrorNumber::FileNotFound);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.openForInput("C:/no folder/absent.txt", nr); }), ErrorNumber::FolderNotFound);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.openForOutput("C:/no folder/new.txt", nr); }), ErrorNumber::FolderNotFound);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.openForOutput("C:\\*.ini", nr); }), ErrorNumber::BadFileName);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.openForOutput("C:/", nr); }), ErrorNumber::AccessDenied);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.print(nr, "x"); }), ErrorNumber::FileNumberNotOpen);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.close(nr); }), ErrorNumber::FileNumberNotOpen);
 
     files.openForInput("C:/present.txt", nr);
-    EXPECT_EQ(failureOf([&] { files.print(nr, "x"); }), ErrorNumber::WrongFileMode);
-    EXPECT_EQ(failureOf([&] { files.openForInput("C:/present.txt", nr); }), ErrorNumber::FileNumberInUse);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.print(nr, "x"); }), ErrorNumber::WrongFileMode);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.openForInput("C:/present.txt", nr); }), ErrorNumber::FileNumberInUse);
 }
 
 TEST_F(SequentialFilesTest, FreeFileGivesTheLowestNumberNotInUse)
@@ -161,10 +151,10 @@ TEST_F(SequentialFilesTest, AFailedPrintKeepsThePreviousFileAndTheCloseReportsIt
     files.openForOutput("C:/roster.ini", nr);
     {
         FileSizeLimit limit(1024);
-        EXPECT_EQ(failureOf([&] { files.print(nr, std::string(200000, 'x')); }), ErrorNumber::DeviceError);
+        EXPECT_EQ(testsupport::errorNumberOf([&] { files.print(nr, std::string(200000, 'x')); }), ErrorNumber::DeviceError);
     }
     files.print(nr, "later line");
-    EXPECT_EQ(failureOf([&] { files.close(nr); }), ErrorNumber::DeviceError);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.close(nr); }), ErrorNumber::DeviceError);
     EXPECT_FALSE(files.isOpen(nr));
     EXPECT_EQ(readBytes(native("roster.ini")), "previous roster");
 }

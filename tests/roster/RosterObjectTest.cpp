@@ -6,6 +6,8 @@
 #include "RosterTestSupport.h"
 #include "Scripted.h"
 
+#include "ErrorHelpers.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,17 +16,6 @@ using platform::ErrorNumber;
 using platform::PlatformError;
 using rostertest::bytesOf;
 using rostertest::putBytes;
-
-ErrorNumber numberOf(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const PlatformError& failure) {
-        return failure.number();
-    }
-    ADD_FAILURE() << "no error";
-    return ErrorNumber::DeviceError;
-}
 
 std::string plainFileOf(int entries)
 {
@@ -40,8 +31,8 @@ TEST(RosterObject, AFreshObjectHoldsFiveEmptyEntries)
     EXPECT_EQ(roster.GetNrLinesLoaded(), 5);
     for (int16_t n = 1; n <= 5; ++n)
         EXPECT_EQ(roster.GetIniText(n), "");
-    EXPECT_EQ(numberOf([&] { roster.GetIniText(6); }), ErrorNumber::IndexOutOfRange);
-    EXPECT_EQ(numberOf([&] { roster.GetIniDescription(-1); }), ErrorNumber::IndexOutOfRange);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { roster.GetIniText(6); }), ErrorNumber::IndexOutOfRange);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { roster.GetIniDescription(-1); }), ErrorNumber::IndexOutOfRange);
 }
 
 TEST(RosterObject, StoringEntriesOneTwoThreeResizesTheArraysOnTheWay)
@@ -55,7 +46,7 @@ TEST(RosterObject, StoringEntriesOneTwoThreeResizesTheArraysOnTheWay)
     EXPECT_EQ(roster.GetNrLinesLoaded(), 3);
     EXPECT_EQ(roster.GetIniText(1), "one");
     EXPECT_EQ(roster.GetIniDescription(3), "3");
-    EXPECT_EQ(numberOf([&] { roster.LoadIniTextArray("x", "y", -1); }), ErrorNumber::IndexOutOfRange);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { roster.LoadIniTextArray("x", "y", -1); }), ErrorNumber::IndexOutOfRange);
 }
 
 TEST(RosterObject, WritingAfterEntryOneAloneSkipsTheEmptyEntries)
@@ -118,8 +109,8 @@ TEST(RosterObject, AStoreBeyondTheShorterDescriptionArrayKeepsTheNewText)
     roster.ReadRoster();
     EXPECT_EQ(roster.GetNrLinesLoaded(), 2);
     EXPECT_EQ(roster.GetIniDescription(1), ";d2");
-    EXPECT_EQ(numberOf([&] { roster.GetIniDescription(2); }), ErrorNumber::IndexOutOfRange);
-    EXPECT_EQ(numberOf([&] { roster.LoadIniTextArray("x", "y", 2); }), ErrorNumber::IndexOutOfRange);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { roster.GetIniDescription(2); }), ErrorNumber::IndexOutOfRange);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { roster.LoadIniTextArray("x", "y", 2); }), ErrorNumber::IndexOutOfRange);
     EXPECT_EQ(roster.GetIniText(2), "x");
 }
 
@@ -141,14 +132,14 @@ TEST(RosterObject, MoreThan32767EntriesAreTheOverflowErrorAndTheFileStays)
 
     RosterClass headed(RosterVariant::Headed);
     headed.SetRosterName("C:/huge.ini");
-    EXPECT_EQ(numberOf([&] { headed.ReadRoster(); }), ErrorNumber::Overflow);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { headed.ReadRoster(); }), ErrorNumber::Overflow);
 
     RosterClass plain(RosterVariant::Plain);
     plain.SetRosterName("C:/huge.ini");
     plain.ReadRoster();
-    EXPECT_EQ(numberOf([&] { plain.GetNrLinesLoaded(); }), ErrorNumber::Overflow);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { plain.GetNrLinesLoaded(); }), ErrorNumber::Overflow);
     plain.SetRosterName("C:/kept.ini");
-    EXPECT_EQ(numberOf([&] { plain.WriteRoster(); }), ErrorNumber::Overflow);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { plain.WriteRoster(); }), ErrorNumber::Overflow);
     EXPECT_EQ(bytesOf("kept.ini"), "kept");
 }
 
