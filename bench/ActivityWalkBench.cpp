@@ -1,9 +1,9 @@
 // The activity query on the embedded SQLite database: running it over 10,000 open problems, and
 // walking its rows into a flat file.
 #include "boardfeed/ActivityDatabase.h"
+#include "boardfeed/FlatFileLine.h"
 #include "boardfeed/Module1.h"
 #include "boardfeed/sampledata/ActivityTableWriter.h"
-#include "platform/NumberText.h"
 #include "platform/SequentialFiles.h"
 
 #include <QSettings>
@@ -32,15 +32,6 @@ void prepareDatabase()
 }
 
 // The flat-file line of the current row: " 1; 123456;3: 45:7".
-std::string flatLineOf(const boardfeed::ActivityRows& rows)
-{
-    const auto numberOf = [&](const char* column) {
-        const auto value = rows.field(column);
-        return value ? platform::numberText(std::stoll(*value)) : std::string();
-    };
-    return numberOf("Severity") + ";" + numberOf("activity_num") + ";" + rows.field("time_out").value_or("");
-}
-
 void OpenActivityQuery(benchmark::State& state)
 {
     prepareDatabase();
@@ -61,9 +52,9 @@ void WalkIntoFlatFile(benchmark::State& state)
         const int16_t fileNr = files.freeFile();
         files.openForOutput("C:/bench-walk.txt", fileNr);
         module.ShowFirstActivity();
-        files.print(fileNr, flatLineOf(*module.ActivityRs));
+        files.print(fileNr, boardfeed::activityLine(*module.ActivityRs));
         while (module.ShowNextActivity() == 1)
-            files.print(fileNr, flatLineOf(*module.ActivityRs));
+            files.print(fileNr, boardfeed::activityLine(*module.ActivityRs));
         files.close(fileNr);
     }
     state.SetItemsProcessed(state.iterations() * kRows);
