@@ -3,10 +3,10 @@
 #include "DataSourceDialog.h"
 #include "Module1.h"
 #include "Roster.h"
-#include "WindowLook.h"
 
 #include "platform/HandlerGuard.h"
 #include "platform/QtText.h"
+#include "platform/WindowLook.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -26,6 +26,9 @@
 
 namespace boardfeed {
 
+using platform::boldFont;
+using platform::named;
+using platform::setBackground;
 using platform::toQt;
 
 namespace {

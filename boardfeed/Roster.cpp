@@ -1,9 +1,9 @@
 #include "Roster.h"
 
 #include "platform/HandlerGuard.h"
-#include "WindowLook.h"
 
 #include "platform/QtText.h"
+#include "platform/WindowLook.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -24,6 +24,9 @@
 namespace boardfeed {
 
 using platform::fromQt;
+using platform::boldFont;
+using platform::named;
+using platform::setBackground;
 using platform::toQt;
 
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/PlatformError.h"
 #include "platform/ProgramControl.h"
 #include "platform/QtText.h"
+#include "platform/WindowLook.h"
 
 #include <QCloseEvent>
 #include <QFont>
@@ -22,7 +23,10 @@
 
 namespace rostermanager {
 
+using platform::boldFont;
 using platform::fromQt;
+using platform::named;
+using platform::setBackground;
 using platform::toQt;
 
 namespace {
@@ -30,31 +34,6 @@ namespace {
 constexpr int kFirstLine = 1;
 constexpr int kLastLine = 30;
 constexpr int kLineNumberBoxSide = 80;
-
-QFont boldFont(const QFont& base, int pointSize)
-{
-    QFont font = base;
-    font.setPointSize(pointSize);
-    font.setBold(true);
-    return font;
-}
-
-void setBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
-template <typename Widget>
-Widget* named(Widget* widget, const char* name, const char* toolTip = nullptr)
-{
-    widget->setObjectName(QLatin1String(name));
-    if (toolTip)
-        widget->setToolTip(QString::fromLatin1(toolTip));
-    return widget;
-}
 
 } // namespace
 
@@ -74,7 +53,7 @@ void Form1::buildControls()
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Label1->setFont(boldFont(font(), 18));
-    setBackground(Label1, QPalette::Window, QColor(0x80, 0x80, 0x80));
+    setBackground(Label1, QColor(0x80, 0x80, 0x80));
 
     File1 = named(new platform::FileListBox, "File1", "Select the File name to write to ini file");
     Drive1 = named(new platform::DriveListBox, "Drive1", "Select the drive of File to write to ini file");
@@ -84,7 +63,6 @@ void Form1::buildControls()
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Text1 = named(new QLineEdit(QStringLiteral(" ")), "Text1", "Ini File Line");
     Label3 = named(new QLabel(QStringLiteral("Description")), "Label3");
-    Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Text3 = named(new QLineEdit, "Text3", "Ini Line Description");
 
     Command1 = named(new QPushButton(QStringLiteral("&Add file name to Ini Array")), "Command1", "Store above into array");
@@ -100,10 +78,11 @@ void Form1::buildControls()
     Text2->setAlignment(Qt::AlignCenter);
     Text2->setFont(boldFont(QFont(QStringLiteral("Times New Roman")), 36));
     Text2->setFixedSize(kLineNumberBoxSide, kLineNumberBoxSide);
-    setBackground(Text2, QPalette::Base, QColor(0x80, 0xFF, 0xFF));
+    setBackground(Text2, QColor(0x80, 0xFF, 0xFF));
 
     VScroll1 = named(new QScrollBar(Qt::Vertical), "VScroll1");
     VScroll1->setRange(kFirstLine, kLastLine);
+    VScroll1->setPageStep(1); // a click beside the thumb moves one line, as the arrows do
     VScroll1->setValue(kFirstLine);
     VScroll1->setFixedHeight(kLineNumberBoxSide);
 

@@ -3,6 +3,7 @@
 #include "platform/HandlerGuard.h"
 
 #include "platform/QtText.h"
+#include "platform/WindowLook.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -22,7 +23,6 @@ Form2::Form2(Module1& module, std::function<void()> returnToEditor, QWidget* par
 
     Text1 = new QLineEdit;
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setAutoFillBackground(true);
     Command1 = new QPushButton(QStringLiteral("&Select"));
     Command1->setObjectName(QStringLiteral("Command1"));
     Command3 = new QPushButton(QStringLiteral("&Create"));
@@ -62,9 +62,7 @@ void Form2::Command1_Click()
 {
     platform::runHandler([this] {
         chooser_.Select();
-        QPalette palette = Text1->palette();
-        palette.setColor(QPalette::Base, QColor(0x00, 0xFF, 0x00));
-        Text1->setPalette(palette);
+        platform::setBackground(Text1, QColor(0x00, 0xFF, 0x00));
     });
 }
 

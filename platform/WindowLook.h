@@ -5,9 +5,10 @@
 #include <QPalette>
 #include <QWidget>
 
-namespace boardfeed {
+namespace platform {
 
-// The look that both windows share: bold type of a given size and plain background colours.
+// The look the windows of both programs share: bold type of a given size, plain background
+// colours, and controls named (and given a tooltip) as they are created.
 
 inline QFont boldFont(const QFont& base, qreal pointSize)
 {
@@ -26,11 +27,18 @@ inline void setBackground(QWidget* widget, const QColor& colour)
     widget->setAutoFillBackground(true);
 }
 
-template <typename Widget>
-Widget* named(Widget* widget, const char* name)
+template <typename Object>
+Object* named(Object* object, const char* name)
 {
-    widget->setObjectName(QLatin1String(name));
-    return widget;
+    object->setObjectName(QLatin1String(name));
+    return object;
 }
 
-} // namespace boardfeed
+template <typename Widget>
+Widget* named(Widget* widget, const char* name, const char* toolTip)
+{
+    widget->setToolTip(QString::fromLatin1(toolTip));
+    return named(widget, name);
+}
+
+} // namespace platform
