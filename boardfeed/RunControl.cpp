@@ -6,6 +6,7 @@
 #include "Module1.h"
 #include "RunView.h"
 
+#include "platform/HandlerGuard.h"
 #include "platform/MessageBoxes.h"
 #include "platform/PlatformError.h"
 #include "platform/SequentialFiles.h"
@@ -45,7 +46,7 @@ void RunControl::Start()
         else
             RunContinuous();
     } catch (const PlatformError& failure) {
-        ReturnToIdleAfter("Error " + std::to_string(failure.code()) + ": " + failure.description());
+        ReturnToIdleAfter(platform::errorMessage(failure));
         return;
     }
     view_.SetConfigureAndIntervalVisible(true);

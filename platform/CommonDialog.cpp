@@ -21,6 +21,7 @@ public:
         if (!request.title.empty())
             dialog.setWindowTitle(toQt(request.title));
 
+        createDriveFolderFor(request.fileName); // a preset on a drive opens there even on the first run
         const QFileInfo preset(toQt(toNativePath(request.fileName)));
         QString nameFilter = toQt(request.filter);
         if (!request.fileName.empty()) {

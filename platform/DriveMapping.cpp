@@ -18,29 +18,39 @@ std::string drivesFolder()
         .toStdString();
 }
 
+bool hasDriveLetter(const std::string& path)
+{
+    return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+}
+
 #ifdef _WIN32
 
 std::string toNativePath(const std::string& path) { return path; }
 std::string toDrivePath(const std::string& nativePath) { return nativePath; }
+void createDriveFolderFor(const std::string&) {}
 
 #else
 
 namespace {
 
-bool startsWithDriveLetter(const std::string& path)
+std::string driveFolderOf(const std::string& path)
 {
-    return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+    return drivesFolder() + '/' + static_cast<char>(std::tolower(static_cast<unsigned char>(path[0])));
 }
 
 } // namespace
 
+void createDriveFolderFor(const std::string& path)
+{
+    if (hasDriveLetter(path))
+        QDir().mkpath(QString::fromStdString(driveFolderOf(path)));
+}
+
 std::string toNativePath(const std::string& path)
 {
-    if (!startsWithDriveLetter(path))
+    if (!hasDriveLetter(path))
         return path;
-    const char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(path[0])));
-    const std::string driveFolder = drivesFolder() + '/' + drive;
-    QDir().mkpath(QString::fromStdString(driveFolder));
+    const std::string driveFolder = driveFolderOf(path);
 
     std::string rest = path.substr(2);
     std::replace(rest.begin(), rest.end(), '\\', '/');

@@ -1,6 +1,7 @@
 #include "FileListBoxes.h"
 
 #include "DriveMapping.h"
+#include "HandlerGuard.h"
 #include "MessageBoxes.h"
 #include "PlatformError.h"
 #include "QtText.h"
@@ -22,7 +23,7 @@ const std::string kFileSystemRoot = "/";
 
 bool isBareDrive(const std::string& path)
 {
-    const bool letterDrive = path.size() == 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+    const bool letterDrive = path.size() == 2 && hasDriveLetter(path);
     return letterDrive || path == kFileSystemRoot;
 }
 
@@ -69,7 +70,7 @@ bool isSameOrInside(const QString& path, const QString& folder)
 
 std::string driveOf(const std::string& path)
 {
-    if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':')
+    if (hasDriveLetter(path))
         return std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(path[0])))) + ':';
     return kFileSystemRoot;
 }
@@ -195,7 +196,7 @@ DirListBox::DirListBox(QWidget* parent)
             SetPath(programPathOf(folder));
         } catch (const PlatformError& failure) {
             showFolder(QDir::cleanPath(toQt(toNativePath(path_))));
-            messageBoxes().showOk(failure.description());
+            messageBoxes().showOk(errorMessage(failure));
         }
     };
     connect(this, &QTreeView::clicked, this, moveToClicked);
@@ -206,8 +207,12 @@ void DirListBox::SetPath(const std::string& path)
 {
     std::string target = path;
     if (isBareDrive(path)) {
-        const auto remembered = lastPathOnDrive_.find(driveOf(path));
-        target = remembered != lastPathOnDrive_.end() ? remembered->second : rootOfDrive(driveOf(path));
+        const std::string drive = driveOf(path);
+        const auto remembered = lastPathOnDrive_.find(drive);
+        // A remembered folder that has gone since is no reason to lose the drive: its root serves.
+        const bool rememberedExists = remembered != lastPathOnDrive_.end()
+                                      && QFileInfo(toQt(toNativePath(remembered->second))).isDir();
+        target = rememberedExists ? remembered->second : rootOfDrive(drive);
     }
     const QString native = readableFolder(target);
     showFolder(native);

@@ -10,8 +10,13 @@ void runHandler(const std::function<void()>& work)
     try {
         work();
     } catch (const platform::PlatformError& failure) {
-        platform::messageBoxes().showOk("Error " + std::to_string(failure.code()) + ": " + failure.description());
+        messageBoxes().showOk(errorMessage(failure));
     }
+}
+
+std::string errorMessage(const PlatformError& failure)
+{
+    return "Error " + std::to_string(failure.code()) + ": " + failure.description();
 }
 
 } // namespace platform

@@ -34,6 +34,16 @@ bool holdsWildcardOrReserved(const std::string& path)
     return path.find_first_of("*?\"<>|") != std::string::npos;
 }
 
+PlatformError notOpen(int16_t fileNr)
+{
+    return PlatformError(ErrorNumber::FileNumberNotOpen, "File number " + std::to_string(fileNr) + " is not open");
+}
+
+PlatformError deviceError(const std::string& path)
+{
+    return PlatformError(ErrorNumber::DeviceError, "Device error on the file: " + path);
+}
+
 bool folderExists(const std::string& nativePath)
 {
     std::error_code ignored;
@@ -55,13 +65,8 @@ PlatformError openFailure(int error, const std::string& path, const std::string&
     case EROFS:
         return PlatformError(ErrorNumber::AccessDenied, "Access to the file denied: " + path);
     default:
-        return PlatformError(ErrorNumber::DeviceError, "Device error on the file: " + path);
+        return deviceError(path);
     }
-}
-
-PlatformError deviceError(const std::string& path)
-{
-    return PlatformError(ErrorNumber::DeviceError, "Device error on the file: " + path);
 }
 
 std::string readWhole(std::FILE* stream, bool& failed)
@@ -150,7 +155,7 @@ void SequentialFiles::checkNumberFree(int16_t fileNr) const
 std::string SequentialFiles::nativeFileToOpen(const std::string& path, int16_t fileNr) const
 {
     checkNumberFree(fileNr);
-    if (holdsWildcardOrReserved(path))
+    if (path.empty() || holdsWildcardOrReserved(path) || path.back() == '/' || path.back() == '\\')
         throw PlatformError(ErrorNumber::BadFileName, "Bad file name: " + path);
     std::string native = toNativePath(path);
     std::error_code ignored;
@@ -179,6 +184,7 @@ void SequentialFiles::openForInput(const std::string& path, int16_t fileNr)
 void SequentialFiles::openForOutput(const std::string& path, int16_t fileNr, Durability durability)
 {
     const std::string native = nativeFileToOpen(path, fileNr);
+    createDriveFolderFor(path);
 #ifndef _WIN32
     if (::access(native.c_str(), F_OK) == 0 && ::access(native.c_str(), W_OK) != 0)
         throw PlatformError(ErrorNumber::AccessDenied, "Access to the file denied: " + path);
@@ -201,8 +207,7 @@ SequentialFiles::OpenFile& SequentialFiles::openFile(int16_t fileNr, bool forOut
 {
     const auto found = files_.find(fileNr);
     if (found == files_.end())
-        throw PlatformError(ErrorNumber::FileNumberNotOpen,
-                            "File number " + std::to_string(fileNr) + " is not open");
+        throw notOpen(fileNr);
     if (found->second.forOutput != forOutput)
         throw PlatformError(ErrorNumber::WrongFileMode,
                             "The file " + found->second.path + " is not open for "
@@ -257,8 +262,7 @@ bool SequentialFiles::eof(int16_t fileNr) const
 {
     const auto found = files_.find(fileNr);
     if (found == files_.end())
-        throw PlatformError(ErrorNumber::FileNumberNotOpen,
-                            "File number " + std::to_string(fileNr) + " is not open");
+        throw notOpen(fileNr);
     if (found->second.forOutput)
         throw PlatformError(ErrorNumber::WrongFileMode,
                             "The file " + found->second.path + " is not open for reading");
@@ -269,8 +273,7 @@ void SequentialFiles::close(int16_t fileNr)
 {
     const auto found = files_.find(fileNr);
     if (found == files_.end())
-        throw PlatformError(ErrorNumber::FileNumberNotOpen,
-                            "File number " + std::to_string(fileNr) + " is not open");
+        throw notOpen(fileNr);
     OpenFile file = std::move(found->second);
     files_.erase(found);
     if (!file.forOutput)

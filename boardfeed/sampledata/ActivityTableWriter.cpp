@@ -63,6 +63,7 @@ std::string actDtBefore(const QDateTime& now, long long seconds)
 
 void createActivityDatabase(const std::string& drivePath, const std::vector<ActivityRecord>& records)
 {
+    platform::createDriveFolderFor(drivePath);
     const QString target = platform::toQt(platform::toNativePath(drivePath));
     if (QFile::exists(target))
         fail("The activity database " + drivePath + " exists already");

@@ -1,4 +1,5 @@
 #include "platform/DriveMapping.h"
+#include "platform/SequentialFiles.h"
 
 #include "TestEnvironment.h"
 
@@ -41,12 +42,17 @@ INSTANTIATE_TEST_SUITE_P(Paths, DriveMappingTest,
                                            MappingCase{"/tmp/flat.txt", nullptr},
                                            MappingCase{"relative\\name.txt", nullptr}));
 
-TEST(DriveMapping, CreatesTheDriveFolderWhenFirstNeeded)
+TEST(DriveMapping, CreatesTheDriveFolderOnlyWhenAFileIsWrittenThere)
 {
     const std::string driveFolder = TestEnvironment::instance().drivesFolder() + "/q";
-    ASSERT_FALSE(QFileInfo::exists(QString::fromStdString(driveFolder)));
     platform::toNativePath("Q:/file.txt");
-    EXPECT_TRUE(QFileInfo(QString::fromStdString(driveFolder)).isDir());
+    ASSERT_FALSE(QFileInfo::exists(QString::fromStdString(driveFolder)));
+
+    auto& files = platform::SequentialFiles::instance();
+    const int16_t nr = files.freeFile();
+    files.openForOutput("Q:/file.txt", nr);
+    files.close(nr);
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(driveFolder + "/file.txt")).isFile());
 }
 
 TEST(DriveMapping, MapsNativePathsInsideADriveBackToDrivePaths)
@@ -63,6 +69,7 @@ TEST(DriveMapping, UsesAPerUserFolderWhenTheVariableIsUnset)
     const QByteArray saved = qgetenv("WALLBOARD_DRIVES");
     qunsetenv("WALLBOARD_DRIVES");
     const std::string mapped = platform::toNativePath("C:/Wall.ini");
+    platform::createDriveFolderFor("C:/Wall.ini");
     qputenv("WALLBOARD_DRIVES", saved);
 
     const std::string expectedRoot = TestEnvironment::instance().root() + "/home/.local/share/wallboard/drives";

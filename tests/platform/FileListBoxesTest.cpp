@@ -77,6 +77,13 @@ TEST(FileListBoxes, TheDirectoryListMovesToFoldersAndRemembersEachDrivesLastFold
     dirs.SetPath("c:");
     EXPECT_EQ(dirs.Path(), "C:/logs");
     EXPECT_EQ(changes.count(), 3);
+
+    // A remembered folder that has gone since leaves its drive reachable at the root.
+    dirs.SetPath("C:/logs/old");
+    dirs.SetPath("d:");
+    QDir(QString::fromStdString(onDrive('c', "logs/old"))).removeRecursively();
+    dirs.SetPath("c:");
+    EXPECT_EQ(dirs.Path(), "C:/");
 }
 
 TEST(FileListBoxes, AFolderThatCannotBeReadIsAnErrorAndTheListStays)

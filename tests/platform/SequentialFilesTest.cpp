@@ -73,7 +73,9 @@ TEST_F(SequentialFilesTest, EachKindOfFailureHasItsOwnNumber)
     EXPECT_EQ(testsupport::errorNumberOf([&] { files.openForInput("C:/no folder/absent.txt", nr); }), ErrorNumber::FolderNotFound);
     EXPECT_EQ(testsupport::errorNumberOf([&] { files.openForOutput("C:/no folder/new.txt", nr); }), ErrorNumber::FolderNotFound);
     EXPECT_EQ(testsupport::errorNumberOf([&] { files.openForOutput("C:\\*.ini", nr); }), ErrorNumber::BadFileName);
-    EXPECT_EQ(testsupport::errorNumberOf([&] { files.openForOutput("C:/", nr); }), ErrorNumber::AccessDenied);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.openForOutput("", nr); }), ErrorNumber::BadFileName);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.openForOutput("C:/folder/", nr); }), ErrorNumber::BadFileName);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.openForOutput("C:", nr); }), ErrorNumber::AccessDenied);
     EXPECT_EQ(testsupport::errorNumberOf([&] { files.print(nr, "x"); }), ErrorNumber::FileNumberNotOpen);
     EXPECT_EQ(testsupport::errorNumberOf([&] { files.close(nr); }), ErrorNumber::FileNumberNotOpen);
 

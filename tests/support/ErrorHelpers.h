@@ -5,6 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
+
+namespace platform {
+
+// Failures read as their numbers in test messages.
+inline void PrintTo(ErrorNumber number, std::ostream* out) { *out << static_cast<int>(number); }
+
+} // namespace platform
 
 namespace testsupport {
 
