@@ -109,7 +109,7 @@ std::unique_ptr<ActivityConnection> ActivityConnection::open(const std::string& 
 {
     const std::string secret = password.empty() ? passwordIn(connectString).value_or("") : password;
     try {
-        return openUnmasked(dataSourceName, connectString, password, secret);
+        return openUnmasked(dataSourceName, connectString, secret);
     } catch (const PlatformError& failure) {
         throw withoutSecret(failure, secret);
     }
@@ -117,8 +117,7 @@ std::unique_ptr<ActivityConnection> ActivityConnection::open(const std::string& 
 
 std::unique_ptr<ActivityConnection> ActivityConnection::openUnmasked(const std::string& dataSourceName,
                                                                      const std::string& connectString,
-                                                                     const std::string& password,
-                                                                     const std::string& secret)
+                                                                     const std::string& password)
 {
     const ConnectString parsed = ConnectString::parse(connectString);
     const bool odbc = equalsIgnoringCase(parsed.engine, "ODBC");
@@ -131,15 +130,19 @@ std::unique_ptr<ActivityConnection> ActivityConnection::openUnmasked(const std::
         fail("The database driver " + platform::fromQt(driver) + " is not installed");
 
     std::unique_ptr<ActivityConnection> connection(
-        new ActivityConnection(odbc ? DatabaseEngine::Odbc : DatabaseEngine::Sqlite, newConnectionName(), secret));
+        new ActivityConnection(odbc ? DatabaseEngine::Odbc : DatabaseEngine::Sqlite, newConnectionName(), password));
     QSqlDatabase& database = connection->database_;
     database = QSqlDatabase::addDatabase(driver, connection->connectionName_);
 
     if (odbc) {
-        const auto fieldsStart = connectString.find(';');
-        const std::string odbcConnection = fieldsStart == std::string::npos ? std::string() : connectString.substr(fieldsStart + 1);
+        // A password written into the connect string by hand goes the same way as a stored one:
+        // through setPassword, never inside the database name.
+        const std::string withoutPwd = withoutPassword(connectString);
+        const auto fieldsStart = withoutPwd.find(';');
+        const std::string odbcConnection = fieldsStart == std::string::npos ? std::string() : withoutPwd.substr(fieldsStart + 1);
         database.setDatabaseName(platform::toQt(odbcDatabaseName(dataSourceName, odbcConnection)));
-        database.setPassword(platform::toQt(password));
+        // The driver appends ";PWD=" and the password as they stand; braces keep a ";" inside it.
+        database.setPassword(platform::toQt(ConnectString::quotedValue(password)));
     } else {
         const std::string file = parsed.value("DATABASE").value_or("");
         if (file.empty())

@@ -42,8 +42,10 @@ private:
 
 // An open connection to the activity database. The connect string's first field names the
 // engine: "ODBC;" opens an ODBC data source, "SQLite;" the embedded database file of its
-// DATABASE= field (a drive path). Every failure raises the database error with the engine's own
-// message; no message holds the connect string or the password.
+// DATABASE= field (a drive path). The password (or one written into the connect string by hand)
+// reaches the ODBC driver as its password, never inside the database name. Every failure raises
+// the database error with the engine's own message; no message holds the connect string or the
+// password.
 class ActivityConnection {
 public:
     static std::unique_ptr<ActivityConnection> open(const std::string& dataSourceName, const std::string& connectString,
@@ -61,7 +63,7 @@ private:
     ActivityConnection(DatabaseEngine engine, const QString& connectionName, std::string secret);
     static std::unique_ptr<ActivityConnection> openUnmasked(const std::string& dataSourceName,
                                                             const std::string& connectString,
-                                                            const std::string& password, const std::string& secret);
+                                                            const std::string& password);
     std::unique_ptr<ActivityRows> readRows(const std::string& sql);
 
     DatabaseEngine engine_;

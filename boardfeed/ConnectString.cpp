@@ -50,21 +50,6 @@ std::string readValue(const std::string& text, std::size_t& at)
     return value;
 }
 
-std::string quoted(const std::string& value)
-{
-    const bool needsBraces = value.find_first_of(";{}") != std::string::npos
-                             || (!value.empty() && (value.front() == ' ' || value.back() == ' '));
-    if (!needsBraces)
-        return value;
-    std::string text = "{";
-    for (char c : value) {
-        text += c;
-        if (c == '}')
-            text += '}';
-    }
-    return text + '}';
-}
-
 } // namespace
 
 ConnectString ConnectString::parse(const std::string& text)
@@ -92,6 +77,21 @@ ConnectString ConnectString::parse(const std::string& text)
     return result;
 }
 
+std::string ConnectString::quotedValue(const std::string& value)
+{
+    const bool needsBraces = value.find_first_of(";{}") != std::string::npos
+                             || (!value.empty() && (value.front() == ' ' || value.back() == ' '));
+    if (!needsBraces)
+        return value;
+    std::string text = "{";
+    for (char c : value) {
+        text += c;
+        if (c == '}')
+            text += '}';
+    }
+    return text + '}';
+}
+
 std::string ConnectString::text() const
 {
     std::string result = engine + ';';
@@ -100,7 +100,7 @@ std::string ConnectString::text() const
         if (!first)
             result += ';';
         first = false;
-        result += field.key + '=' + quoted(field.value);
+        result += field.key + '=' + quotedValue(field.value);
     }
     return result;
 }

@@ -19,6 +19,9 @@ struct ConnectString {
     std::vector<Field> fields;
 
     static ConnectString parse(const std::string& text);
+    // A value as a connect string holds it: in braces, with "}}" for "}", when it holds ";", a
+    // brace, or blanks at its ends; otherwise as it stands.
+    static std::string quotedValue(const std::string& value);
     // The text again: "ENGINE;KEY=value;...", a value put in braces where it needs them.
     std::string text() const;
 

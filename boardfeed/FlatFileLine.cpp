@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cctype>
 #include <cerrno>
@@ -55,12 +56,15 @@ std::string activityLine(const ActivityRows& rows)
            + rows.field("time_out").value_or("");
 }
 
-std::string timeStampLine(const QDateTime& moment)
+std::string timeStampLine(const QDateTime& moment, const QLocale& locale)
 {
-    const QLocale locale = QLocale::system();
+    // The long time of the system is hours, minutes and seconds; Qt's long format adds the time
+    // zone's name, which the line does not carry.
+    const QString longTime =
+        locale.timeFormat(QLocale::LongFormat).remove(QRegularExpression(QStringLiteral("\\s*t+"))).trimmed();
     return "; "
            + platform::fromQt(locale.toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-                              + locale.toString(moment.time(), QLocale::LongFormat));
+                              + locale.toString(moment.time(), longTime));
 }
 
 } // namespace boardfeed

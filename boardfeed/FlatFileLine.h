@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include <QLocale>
+
 class QDateTime;
 
 namespace boardfeed {
@@ -20,6 +22,6 @@ std::string activityLine(const ActivityRows& rows);
 
 // The line a single shot writes: "; " and the date and time in the system's general date
 // format (its short date, a blank, its long time).
-std::string timeStampLine(const QDateTime& moment);
+std::string timeStampLine(const QDateTime& moment, const QLocale& locale = QLocale::system());
 
 } // namespace boardfeed

@@ -53,20 +53,11 @@ TEST(ActivityLine, MissingValuesAddEmptyText)
     EXPECT_EQ(boardfeed::activityLine(rows), " 7;;");
 }
 
-TEST(TimeStampLine, IsTheGeneralDateOfTheSystemLocale)
+TEST(TimeStampLine, IsTheShortDateAndTheLongTimeOfTheLocaleWithoutTimeZone)
 {
     const QDateTime moment(QDate(2024, 3, 9), QTime(17, 5, 42));
-    const std::string line = boardfeed::timeStampLine(moment);
-    ASSERT_EQ(line.rfind("; ", 0), 0u) << line;
-
-    // Short date, one blank, long time: it reads back as the same moment.
-    const QLocale locale = QLocale::system();
-    const QString format = locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + locale.timeFormat(QLocale::LongFormat);
-    QDateTime readBack = locale.toDateTime(QString::fromLocal8Bit(line.substr(2).c_str()), format);
-    if (readBack.date().year() < 2000) // a two-digit year reads back a century early
-        readBack = readBack.addYears(100);
-    EXPECT_EQ(readBack.date(), moment.date()) << line;
-    EXPECT_EQ(readBack.time(), moment.time()) << line;
+    EXPECT_EQ(boardfeed::timeStampLine(moment, QLocale(QLocale::English, QLocale::UnitedStates)), "; 3/9/24 5:05:42 PM");
+    EXPECT_EQ(boardfeed::timeStampLine(moment, QLocale(QLocale::German, QLocale::Germany)), "; 09.03.24 17:05:42");
 }
 
 } // namespace
