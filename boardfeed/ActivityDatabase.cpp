@@ -120,17 +120,18 @@ std::unique_ptr<ActivityConnection> ActivityConnection::openUnmasked(const std::
                                                                      const std::string& password)
 {
     const ConnectString parsed = ConnectString::parse(connectString);
-    const bool odbc = equalsIgnoringCase(parsed.engine, "ODBC");
-    if (!odbc && !equalsIgnoringCase(parsed.engine, "SQLite"))
+    const std::optional<DatabaseEngine> engine = parsed.namedEngine();
+    if (!engine)
         fail("The connect string names no database engine this program knows: it must begin with \"ODBC;\" or "
              "\"SQLite;\"");
 
+    const bool odbc = engine == DatabaseEngine::Odbc;
     const QString driver = odbc ? QStringLiteral("QODBC") : QStringLiteral("QSQLITE");
     if (!QSqlDatabase::isDriverAvailable(driver))
         fail("The database driver " + platform::fromQt(driver) + " is not installed");
 
     std::unique_ptr<ActivityConnection> connection(
-        new ActivityConnection(odbc ? DatabaseEngine::Odbc : DatabaseEngine::Sqlite, newConnectionName(), password));
+        new ActivityConnection(*engine, newConnectionName(), password));
     QSqlDatabase& database = connection->database_;
     database = QSqlDatabase::addDatabase(driver, connection->connectionName_);
 

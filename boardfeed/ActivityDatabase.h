@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConnectString.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -10,9 +12,6 @@
 #include <vector>
 
 namespace boardfeed {
-
-// The engines a connect string can name by its first field.
-enum class DatabaseEngine { Odbc, Sqlite };
 
 // The rows of one statement, read to their end when the statement ran and held in memory, so
 // that the rows can go back to the first one with every driver (many ODBC drivers give no

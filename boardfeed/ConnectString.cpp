@@ -105,6 +105,15 @@ std::string ConnectString::text() const
     return result;
 }
 
+std::optional<DatabaseEngine> ConnectString::namedEngine() const
+{
+    if (sameKey(engine, "ODBC"))
+        return DatabaseEngine::Odbc;
+    if (sameKey(engine, "SQLite"))
+        return DatabaseEngine::Sqlite;
+    return std::nullopt;
+}
+
 std::optional<std::string> ConnectString::value(const std::string& key) const
 {
     const auto field = std::find_if(fields.begin(), fields.end(), [&](const Field& f) { return sameKey(f.key, key); });

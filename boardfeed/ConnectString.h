@@ -6,6 +6,9 @@
 
 namespace boardfeed {
 
+// The engines a connect string can name by its first field.
+enum class DatabaseEngine { Odbc, Sqlite };
+
 // A connect string taken apart: its engine ("ODBC", "SQLite", the text before the first ";")
 // and its "KEY=value" fields in their order. A value may stand in braces to hold ";" ("{a;b}",
 // with "}}" for a "}" inside); values here are without their braces.
@@ -19,6 +22,9 @@ struct ConnectString {
     std::vector<Field> fields;
 
     static ConnectString parse(const std::string& text);
+    // The engine that the first field names ("ODBC", "SQLite", letter case aside), if it is one
+    // of them.
+    std::optional<DatabaseEngine> namedEngine() const;
     // A value as a connect string holds it: in braces, with "}}" for "}", when it holds ";", a
     // brace, or blanks at its ends; otherwise as it stands.
     static std::string quotedValue(const std::string& value);

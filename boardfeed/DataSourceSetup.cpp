@@ -16,11 +16,6 @@ namespace boardfeed {
 
 namespace {
 
-bool isSqlite(const ConnectString& parsed)
-{
-    return QString::fromStdString(parsed.engine).compare(QStringLiteral("SQLite"), Qt::CaseInsensitive) == 0;
-}
-
 std::string rowsText(long long count)
 {
     if (count == 0)
@@ -34,7 +29,7 @@ DataSourceSetup::DataSourceSetup(Module1& module) : module_(module)
 {
     const DatabaseSettings settings = DatabaseSettings::read();
     const ConnectString parsed = ConnectString::parse(settings.ConnectString);
-    if (isSqlite(parsed)) {
+    if (parsed.namedEngine() == DatabaseEngine::Sqlite) {
         fields.engine = DatabaseEngine::Sqlite;
         fields.databaseName = parsed.value("DATABASE").value_or("");
         return;

@@ -80,8 +80,7 @@ void DatabaseSettings::save() const
 bool DatabaseSettings::takesStoredPassword() const
 {
     const auto parsed = boardfeed::ConnectString::parse(ConnectString);
-    return QString::fromStdString(parsed.engine).compare(QStringLiteral("ODBC"), Qt::CaseInsensitive) == 0
-           && !parsed.value("PWD");
+    return parsed.namedEngine() == DatabaseEngine::Odbc && !parsed.value("PWD");
 }
 
 } // namespace boardfeed

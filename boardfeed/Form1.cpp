@@ -5,6 +5,7 @@
 #include "Roster.h"
 
 #include "platform/HandlerGuard.h"
+#include "platform/ProgramControl.h"
 #include "platform/QtText.h"
 #include "platform/WindowLook.h"
 
@@ -36,7 +37,7 @@ namespace {
 constexpr int kWindowWidth = 615;
 constexpr int kWindowHeight = 580;
 constexpr int kFirstStream = 1;
-constexpr int kLastStream = 20;
+constexpr int kLastStream = Module1::kMaxStreams;
 constexpr int kShortestInterval = 500;
 constexpr int kLongestInterval = 60000;
 constexpr int kIntervalArrowStep = 500;
@@ -323,7 +324,7 @@ void Form1::Command7_Click()
     dialog.exec();
 }
 
-void Form1::Command5_Click() { MainWindowActions::Quit(); }
+void Form1::Command5_Click() { platform::endProgram(); }
 
 bool Form1::SingleShotSelected() const { return Option1->isChecked(); }
 

@@ -41,7 +41,6 @@ void MainWindowActions::DisplayLog() const
     platform::startProgram(command.Program, command.Arguments);
 }
 
-void MainWindowActions::Quit() { platform::endProgram(); }
 
 EditorCommand textEditorCommand()
 {

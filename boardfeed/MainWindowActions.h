@@ -21,8 +21,8 @@ struct EditorCommand {
     std::vector<std::string> Arguments;
 };
 
-// The behaviour behind the main window apart from the run: its load, the stream selection,
-// "Display Log" and "Quit".
+// The behaviour behind the main window apart from the run: its load, the stream selection
+// and "Display Log".
 class MainWindowActions {
 public:
     explicit MainWindowActions(Module1& module) : module_(module) {}
@@ -34,8 +34,6 @@ public:
     // Opens the current stream's flat file in the system text editor, the path handed over as
     // one argument and never through a shell. Raises PlatformError when it cannot be started.
     void DisplayLog() const;
-    // Ends the program at once; files that a run left open are closed.
-    [[noreturn]] static void Quit();
 
 private:
     Module1& module_;

@@ -23,8 +23,9 @@ public:
     Module1& operator=(const Module1&) = delete;
 
     // --- Stream table (StreamTable.cpp) ---
-    platform::CheckedArray<std::string> StreamFile{20};        // element n: flat-file path of stream n
-    platform::CheckedArray<std::string> StreamDescription{20}; // element n: its description, ";" first
+    static constexpr int16_t kMaxStreams = 20; // streams are numbered 1 to 20
+    platform::CheckedArray<std::string> StreamFile{kMaxStreams};        // element n: flat-file path of stream n
+    platform::CheckedArray<std::string> StreamDescription{kMaxStreams}; // element n: its description, ";" first
     int16_t StreamCount = 0;
     int16_t StreamIndex = 0;
     std::string FlatFileName;
@@ -43,7 +44,7 @@ public:
     std::unique_ptr<ActivityConnection> ActivityDb;
     std::unique_ptr<ActivityRows> ActivityRs;
     ActivityDisplay* Display = nullptr;              // where the current row is shown; the main window
-    std::unique_ptr<PasswordSource> Passwords;       // the database password; none until a credential store is set
+    std::unique_ptr<PasswordSource> Passwords;       // the database password, from the system's credential store
 
     // OpenActivityQuery raises PlatformError (ErrorNumber::DatabaseError) when the database
     // fails; the connection and rows of an earlier open are released before it opens anew.

@@ -1,7 +1,9 @@
 #include "Roster.h"
 
-#include "platform/HandlerGuard.h"
+#include "Module1.h"
 
+#include "platform/HandlerGuard.h"
+#include "platform/ProgramControl.h"
 #include "platform/QtText.h"
 #include "platform/WindowLook.h"
 
@@ -32,7 +34,7 @@ using platform::toQt;
 namespace {
 
 constexpr int kFirstStream = 1;
-constexpr int kLastStream = 20;
+constexpr int kLastStream = Module1::kMaxStreams;
 constexpr int kWindowWidth = 640;
 constexpr int kWindowHeight = 460;
 
@@ -264,6 +266,6 @@ void Roster::Command5_Click()
     hide();
 }
 
-void Roster::Command6_Click() { StreamConfiguration::Quit(); }
+void Roster::Command6_Click() { platform::endProgram(); }
 
 } // namespace boardfeed

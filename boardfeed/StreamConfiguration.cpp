@@ -2,7 +2,6 @@
 
 #include "Module1.h"
 
-#include "platform/ProgramControl.h"
 
 namespace boardfeed {
 
@@ -46,6 +45,5 @@ void StreamConfiguration::WriteIniFile(const std::string& path, const std::strin
     module_.SaveStreamTable();
 }
 
-void StreamConfiguration::Quit() { platform::endProgram(); }
 
 } // namespace boardfeed

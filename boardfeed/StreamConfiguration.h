@@ -37,7 +37,6 @@ public:
 
     void LoadIniFile();
     void WriteIniFile(const std::string& path, const std::string& description);
-    [[noreturn]] static void Quit();
 
 private:
     Module1& module_;

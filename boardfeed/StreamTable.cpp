@@ -5,10 +5,6 @@
 
 namespace boardfeed {
 
-namespace {
-constexpr int16_t kMaxStreams = 20;
-} // namespace
-
 void Module1::SetFixedPaths()
 {
     RosterPath = "C:/Wall.ini";
