@@ -47,6 +47,7 @@ DataSourceSetup::DataSourceSetup(Module1& module) : module_(module)
 
     if (const auto handWritten = passwordIn(settings.ConnectString)) {
         fields.password = *handWritten;
+        loadedFromSettings_ = true;
     } else if (!fields.dataSourceName.empty()) {
         const CredentialLookup lookup = credentialStore().read(fields.dataSourceName);
         if (lookup.status == CredentialStatus::Found) {
@@ -144,8 +145,11 @@ DataSourceSetup::OkAnswer DataSourceSetup::ok()
         if (!credentialStore().write(fields.dataSourceName, fields.password, storeMessage))
             return {Outcome::StoreUnavailable,
                     "The system's credential store is not available (" + storeMessage
-                        + "), so the password cannot be kept for later runs. It is never written to a file.\n\n"
-                          "Use the password for this run only?"};
+                        + "), so the password cannot be kept for later runs. It is never written to a file."
+                        + (loadedFromSettings_ ? " The password written in Boardfeed.conf is taken out of it: enter "
+                                                 "it again at the next start."
+                                               : "")
+                        + "\n\nUse the password for this run only?"};
     }
     OkAnswer answer = save();
     // From now on the stored password counts, not one given earlier for this run only.

@@ -64,7 +64,8 @@ private:
     ConnectString keptFields_;  // fields of a loaded ODBC connect string that the dialog does not show
     std::string loadedDataSourceName_;
     std::string loadedPassword_;
-    bool loadedFromStore_ = false; // the password came from the credential store
+    bool loadedFromStore_ = false;     // the password came from the credential store
+    bool loadedFromSettings_ = false;  // the password was written into Boardfeed.conf by hand
     std::string storeNotice_;
 };
 

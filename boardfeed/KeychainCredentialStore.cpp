@@ -23,7 +23,7 @@ void runToEnd(QKeychain::Job& job)
     job.start();
     // A store that is not there may answer before start() returns.
     if (!finished)
-        loop.exec();
+        loop.exec(QEventLoop::ExcludeUserInputEvents); // no click runs inside the caller meanwhile
 }
 
 class KeychainCredentialStore : public CredentialStore {

@@ -87,6 +87,7 @@ void Roster::buildControls()
     Label4 = named(new QLabel(QStringLiteral("Path of the Flat File")), "Label4");
     Label4->setFrameStyle(QFrame::Box | QFrame::Plain);
     Label4->setFont(boldFont(font(), 12));
+    Label4->setMinimumWidth(1); // sized to its path, but a long path is cut off instead of widening the window
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(Label2_0);
     pathRow->addWidget(Label4);
@@ -191,6 +192,7 @@ void Roster::Show()
     if (!loaded_) {
         loaded_ = true;
         Form_Load();
+        resize(size().expandedTo(minimumSizeHint())); // the size it will be shown at, to centre that
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             move(screen->availableGeometry().center() - rect().center());
     } else {

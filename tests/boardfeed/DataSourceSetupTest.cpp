@@ -118,6 +118,17 @@ TEST_F(DataSourceSetupTest, AHandWrittenPasswordKeepsWorkingUntilOkMovesItToTheS
     EXPECT_EQ(module.Passwords->passwordFor(kOdbcSource), kPassword);
 }
 
+TEST_F(DataSourceSetupTest, WithoutAStoreAHandWrittenPasswordIsToldToLeaveTheFile)
+{
+    store.available = false;
+    datasourcetest::setDatabaseSettings("Activity", "ODBC;DSN=Activity;PWD=" + kPassword);
+    DataSourceSetup setup(module);
+    const auto answer = setup.ok();
+    EXPECT_EQ(answer.outcome, Outcome::StoreUnavailable);
+    EXPECT_NE(answer.message.find("taken out of it"), std::string::npos) << answer.message;
+    EXPECT_EQ(answer.message.find(kPassword), std::string::npos) << answer.message;
+}
+
 TEST_F(DataSourceSetupTest, WithoutAStoreTheDialogSaysSoAndThePasswordServesThisRunOnly)
 {
     store.available = false;
