@@ -117,20 +117,21 @@ private:
 DriveListBox::DriveListBox(QWidget* parent) : QComboBox(parent)
 {
     Refresh();
-    selectWithoutChange(driveOf(programPathOf(QDir::currentPath())));
+    SetDriveQuietly(driveOf(programPathOf(QDir::currentPath())));
     connect(this, &QComboBox::currentIndexChanged, this, &DriveListBox::Change);
 }
 
 std::string DriveListBox::Drive() const { return fromQt(currentData().toString()); }
 
-void DriveListBox::SetDrive(const std::string& path)
+void DriveListBox::SetDrive(const std::string& path) { setCurrentIndex(indexOfDrive(driveOf(path))); }
+
+int DriveListBox::indexOfDrive(const std::string& drive)
 {
-    const std::string drive = driveOf(path);
     if (findData(toQt(drive)) < 0) {
         const QSignalBlocker quiet(this);
         addItem(toQt(drive), toQt(drive));
     }
-    setCurrentIndex(findData(toQt(drive)));
+    return findData(toQt(drive));
 }
 
 void DriveListBox::Refresh()
@@ -154,7 +155,7 @@ void DriveListBox::Refresh()
     addItem(toQt(kFileSystemRoot), toQt(kFileSystemRoot));
 #endif
     if (!selected.empty())
-        selectWithoutChange(selected);
+        SetDriveQuietly(selected);
 }
 
 void DriveListBox::showPopup()
@@ -163,12 +164,11 @@ void DriveListBox::showPopup()
     QComboBox::showPopup();
 }
 
-void DriveListBox::selectWithoutChange(const std::string& drive)
+void DriveListBox::SetDriveQuietly(const std::string& path)
 {
+    const int index = indexOfDrive(driveOf(path));
     const QSignalBlocker quiet(this);
-    if (findData(toQt(drive)) < 0)
-        addItem(toQt(drive), toQt(drive));
-    setCurrentIndex(findData(toQt(drive)));
+    setCurrentIndex(index);
 }
 
 // --- DirListBox ---

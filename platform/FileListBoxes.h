@@ -34,6 +34,8 @@ public:
     // Selects the drive that holds path (a drive such as "d:" or any path on it); raises Change
     // when the selection moves. An unknown drive is added to the list first.
     void SetDrive(const std::string& path);
+    // The same without raising Change: for putting the list back where it was.
+    void SetDriveQuietly(const std::string& path);
     // Reads the drives again, keeping the selection; done each time the list opens.
     void Refresh();
 
@@ -44,7 +46,8 @@ signals:
     void Change();
 
 private:
-    void selectWithoutChange(const std::string& drive);
+    // The list's index of a drive, which is added to the list (without a Change) when unknown.
+    int indexOfDrive(const std::string& drive);
 };
 
 // The directory list: the folder tree of one drive, from its root down to the current folder.

@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace rostermanager {
@@ -161,8 +160,7 @@ void Form1::Drive1_Change()
             Dir1->SetPath(Drive1->Drive());
         } catch (const platform::PlatformError&) {
             // The lists stay where they were, the drive list included.
-            const QSignalBlocker quiet(Drive1);
-            Drive1->SetDrive(Dir1->Path());
+            Drive1->SetDriveQuietly(Dir1->Path());
             throw;
         }
     });
