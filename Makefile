@@ -10,11 +10,13 @@ all: build
 deps:
 	@scripts/install-deps.sh
 
+# Warnings are errors here: what `make test` (and so CI) builds is warning-free.
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWALLBOARD_WARNINGS_AS_ERRORS=ON >/dev/null
 
+# Progress lines and errors only: no "Entering directory" lines of the nested makes.
 build: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@cmake --build $(BUILD_DIR) -j $(JOBS) -- --no-print-directory
 
 test: build
 	@QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
@@ -27,7 +29,7 @@ run-rostermanager: build
 
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DWALLBOARD_BUILD_TESTS=OFF -DWALLBOARD_BUILD_BENCH=ON >/dev/null
-	@cmake --build $(BENCH_DIR) -j $(JOBS)
+	@cmake --build $(BENCH_DIR) -j $(JOBS) -- --no-print-directory
 	@for b in $(BENCH_DIR)/bench/*_bench; do $$b; done
 
 clean:

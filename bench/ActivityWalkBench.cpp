@@ -1,10 +1,13 @@
 // The activity query on the embedded SQLite database: running it over 10,000 open problems, and
 // walking its rows into a flat file.
-#include "boardfeed/ActivityDatabase.h"
-#include "boardfeed/FlatFileLine.h"
-#include "boardfeed/Module1.h"
+#include "boardfeed/engine/ActivityDatabase.h"
+#include "boardfeed/engine/ActivityQuery.h"
+#include "boardfeed/engine/DatabaseSettings.h"
+#include "boardfeed/engine/FlatFileLine.h"
+#include "boardfeed/engine/PasswordSource.h"
+#include "boardfeed/engine/SettingsFile.h"
 #include "boardfeed/sampledata/ActivityTableWriter.h"
-#include "platform/SequentialFiles.h"
+#include "platform/core/SequentialFiles.h"
 
 #include <QSettings>
 
@@ -26,8 +29,8 @@ void prepareDatabase()
                            boardfeed::actDtBefore(now, 60 + n * 13), std::string("REF"), std::string("NETWORK"),
                            std::string("PROBLEM"), std::string("OPENED")});
     boardfeed::createActivityDatabase("C:/bench-activity.sqlite", records);
-    QSettings(QStringLiteral("wallboard"), QStringLiteral("Boardfeed"))
-        .setValue(QStringLiteral("ConnectString"), QStringLiteral("SQLite;DATABASE=C:/bench-activity.sqlite"));
+    boardfeed::openSettings()->setValue(QStringLiteral("ConnectString"),
+                                        QStringLiteral("SQLite;DATABASE=C:/bench-activity.sqlite"));
     prepared = true;
 }
 
@@ -35,9 +38,10 @@ void prepareDatabase()
 void OpenActivityQuery(benchmark::State& state)
 {
     prepareDatabase();
-    boardfeed::Module1 module;
+    boardfeed::StoredPasswords passwords;
+    boardfeed::ActivityQuery query(passwords);
     for (auto _ : state)
-        module.OpenActivityQuery();
+        query.OpenActivityQuery("", boardfeed::DatabaseSettings::read());
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(OpenActivityQuery)->Unit(benchmark::kMillisecond);
@@ -45,16 +49,17 @@ BENCHMARK(OpenActivityQuery)->Unit(benchmark::kMillisecond);
 void WalkIntoFlatFile(benchmark::State& state)
 {
     prepareDatabase();
-    boardfeed::Module1 module;
-    module.OpenActivityQuery();
+    boardfeed::StoredPasswords passwords;
+    boardfeed::ActivityQuery query(passwords);
+    query.OpenActivityQuery("", boardfeed::DatabaseSettings::read());
     auto& files = platform::SequentialFiles::instance();
     for (auto _ : state) {
         const int16_t fileNr = files.freeFile();
         files.openForOutput("C:/bench-walk.txt", fileNr);
-        module.ShowFirstActivity();
-        files.print(fileNr, boardfeed::activityLine(*module.ActivityRs));
-        while (module.ShowNextActivity() == 1)
-            files.print(fileNr, boardfeed::activityLine(*module.ActivityRs));
+        query.ShowFirstActivity();
+        files.print(fileNr, boardfeed::activityLine(*query.ActivityRs));
+        while (query.ShowNextActivity() == 1)
+            files.print(fileNr, boardfeed::activityLine(*query.ActivityRs));
         files.close(fileNr);
     }
     state.SetItemsProcessed(state.iterations() * kRows);

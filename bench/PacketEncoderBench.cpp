@@ -1,7 +1,7 @@
 // What the encoding of a flat file costs beside a plain copy of the same bytes through the same
 // file layer.
-#include "boardfeed/Module1.h"
-#include "platform/SequentialFiles.h"
+#include "boardfeed/core/Module1.h"
+#include "platform/core/SequentialFiles.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,8 @@ namespace {
 void fill(RosterClass& roster, int16_t entries)
 {
     for (int16_t n = 1; n <= entries; ++n)
-        roster.LoadIniTextArray("C:/feeds/stream" + std::to_string(n) + ".txt", ";Stream number " + std::to_string(n), n);
+        roster.LoadIniTextArray("C:/feeds/stream" + std::to_string(n) + ".txt", ";Stream number " + std::to_string(n),
+                                n);
 }
 
 void WritePlainRoster(benchmark::State& state)

@@ -1,8 +1,8 @@
 #include "RosterClass.h"
 
-#include "platform/Int16.h"
-#include "platform/ProgramControl.h"
-#include "platform/SequentialFiles.h"
+#include "platform/core/Int16.h"
+#include "platform/core/ProgramControl.h"
+#include "platform/core/SequentialFiles.h"
 
 using platform::PlatformError;
 using platform::SequentialFiles;

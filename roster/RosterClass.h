@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/CheckedArray.h"
-#include "platform/PlatformError.h"
+#include "platform/core/CheckedArray.h"
+#include "platform/core/PlatformError.h"
 
 #include <cstdint>
 #include <string>
@@ -12,11 +12,11 @@ enum class RosterVariant { Plain, Headed };
 
 // The answers of the error routine to a failed file step.
 namespace RosterAction {
-constexpr int16_t Other = 0;   // the question box gave another answer: as GiveUp
-constexpr int16_t GiveUp = 1;  // message boxes are off: the failing operation ends
-constexpr int16_t Abort = 3;   // ends the program when abort is allowed, otherwise as GiveUp
-constexpr int16_t Retry = 4;   // the failed step is done again
-constexpr int16_t Ignore = 5;  // the operation goes on with the step after the failed one
+constexpr int16_t Other = 0;  // the question box gave another answer: as GiveUp
+constexpr int16_t GiveUp = 1; // message boxes are off: the failing operation ends
+constexpr int16_t Abort = 3;  // ends the program when abort is allowed, otherwise as GiveUp
+constexpr int16_t Retry = 4;  // the failed step is done again
+constexpr int16_t Ignore = 5; // the operation goes on with the step after the failed one
 } // namespace RosterAction
 
 // The entries of one roster file in memory: entry n is element n of TextArray and of

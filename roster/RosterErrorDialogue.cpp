@@ -2,7 +2,7 @@
 // error, the error notice and the status report.
 #include "RosterClass.h"
 
-#include "platform/MessageBoxes.h"
+#include "platform/core/MessageBoxes.h"
 
 #include <string>
 
@@ -41,12 +41,11 @@ void RosterClass::ErrorMsgbox() const
 
 void RosterClass::ShowStatus() const
 {
-    platform::messageBoxes().showOk(std::string("Current Mode=") + std::to_string(CurrentMode) + '\r'
-                                    + "File is INI open =" + flagText(FileIsOpen) + '\r'
-                                    + "Current File Handle = #" + std::to_string(FileNr) + '\r'
-                                    + "Display error message boxes=" + flagText(ShowMessageBoxes) + '\r'
-                                    + "I/O Error Code =" + std::to_string(ErrorCode) + '\r'
-                                    + "I/O Error = " + ErrorText);
+    platform::messageBoxes().showOk(std::string("Current Mode=") + std::to_string(CurrentMode) + '\r' +
+                                    "File is INI open =" + flagText(FileIsOpen) + '\r' + "Current File Handle = #" +
+                                    std::to_string(FileNr) + '\r' +
+                                    "Display error message boxes=" + flagText(ShowMessageBoxes) + '\r' +
+                                    "I/O Error Code =" + std::to_string(ErrorCode) + '\r' + "I/O Error = " + ErrorText);
 }
 
 int16_t RosterClass::ReturnErrorCode() const { return ErrorCode; }

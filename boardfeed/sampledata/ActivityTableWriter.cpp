@@ -1,8 +1,8 @@
 #include "ActivityTableWriter.h"
 
-#include "platform/DriveMapping.h"
-#include "platform/PlatformError.h"
-#include "platform/QtText.h"
+#include "platform/core/DriveMapping.h"
+#include "platform/core/PlatformError.h"
+#include "platform/qt/QtText.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -76,8 +76,8 @@ void createActivityDatabase(const std::string& drivePath, const std::vector<Acti
             QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
             database.setDatabaseName(partial);
             if (!database.open())
-                fail("The activity database " + drivePath + " cannot be created: "
-                     + platform::fromQt(database.lastError().text()));
+                fail("The activity database " + drivePath +
+                     " cannot be created: " + platform::fromQt(database.lastError().text()));
             fill(database, records);
             database.close();
         }

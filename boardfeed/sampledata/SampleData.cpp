@@ -1,10 +1,10 @@
 #include "SampleData.h"
 
-#include "boardfeed/DatabaseSettings.h"
-#include "boardfeed/Module1.h"
-#include "platform/DriveMapping.h"
-#include "platform/PlatformError.h"
-#include "platform/QtText.h"
+#include "boardfeed/core/Module1.h"
+#include "boardfeed/engine/DatabaseSettings.h"
+#include "platform/core/DriveMapping.h"
+#include "platform/core/PlatformError.h"
+#include "platform/qt/QtText.h"
 
 #include <QFile>
 
@@ -28,8 +28,14 @@ constexpr std::array<SampleStream, 3> kSampleStreams{{
 ActivityRecord openProblem(long long number, long long severity, const char* client, const std::string& actDt,
                            const char* workGroup)
 {
-    return {number, severity, std::string(client), actDt, std::string("REF-") + std::to_string(number),
-            std::string(workGroup), std::string("PROBLEM"), std::string("OPENED")};
+    return {number,
+            severity,
+            std::string(client),
+            actDt,
+            std::string("REF-") + std::to_string(number),
+            std::string(workGroup),
+            std::string("PROBLEM"),
+            std::string("OPENED")};
 }
 
 bool exists(const std::string& drivePath) { return QFile::exists(platform::toQt(platform::toNativePath(drivePath))); }
@@ -59,9 +65,9 @@ std::vector<ActivityRecord> sampleActivities(const QDateTime& now)
     request.activityTypeId = "REQUEST";
     records.push_back(closed);
     records.push_back(request);
-    records.push_back(openProblem(120902, 103, "BLUEWAVE", actDtBefore(now, 6000), "DESKTOP"));  // digit 3
-    records.push_back(openProblem(120903, 105, "EMBER", actDtBefore(now, 7000), "NETWORK"));     // digit 5
-    records.push_back(openProblem(120904, 11, "DELTAFIN", actDtBefore(now, 8000), "SERVERS"));   // two digits
+    records.push_back(openProblem(120902, 103, "BLUEWAVE", actDtBefore(now, 6000), "DESKTOP")); // digit 3
+    records.push_back(openProblem(120903, 105, "EMBER", actDtBefore(now, 7000), "NETWORK"));    // digit 5
+    records.push_back(openProblem(120904, 11, "DELTAFIN", actDtBefore(now, 8000), "SERVERS"));  // two digits
     records.push_back(openProblem(120905, 1001, "ACME", actDtBefore(now, 9000), "DESKTOP"));    // four digits
     return records;
 }
@@ -73,9 +79,9 @@ std::vector<std::string> createSampleData()
     if (!exists(kDefaultActivityDatabase)) {
         const auto records = sampleActivities(QDateTime::currentDateTime());
         createActivityDatabase(kDefaultActivityDatabase, records);
-        created.push_back("Created the activity database " + kDefaultActivityDatabase + " ("
-                          + platform::toNativePath(kDefaultActivityDatabase) + ") with " + std::to_string(records.size())
-                          + " activities");
+        created.push_back("Created the activity database " + kDefaultActivityDatabase + " (" +
+                          platform::toNativePath(kDefaultActivityDatabase) + ") with " +
+                          std::to_string(records.size()) + " activities");
     }
 
     if (!exists(kSampleRosterPath)) {
@@ -90,8 +96,8 @@ std::vector<std::string> createSampleData()
         if (!exists(kSampleRosterPath))
             throw platform::PlatformError(platform::ErrorNumber::DeviceError,
                                           "The sample roster " + kSampleRosterPath + " cannot be written");
-        std::string line = "Created the roster " + kSampleRosterPath + " (" + platform::toNativePath(kSampleRosterPath)
-                         + ") with the streams";
+        std::string line = "Created the roster " + kSampleRosterPath + " (" +
+                           platform::toNativePath(kSampleRosterPath) + ") with the streams";
         for (const SampleStream& stream : kSampleStreams)
             line += std::string(" ") + stream.flatFile;
         created.push_back(line);

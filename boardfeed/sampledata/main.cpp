@@ -2,7 +2,7 @@
 // they do not exist yet, and says what it created.
 #include "SampleData.h"
 
-#include "platform/PlatformError.h"
+#include "platform/core/PlatformError.h"
 
 #include <QCoreApplication>
 

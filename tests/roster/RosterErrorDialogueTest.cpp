@@ -1,7 +1,7 @@
 // The error routine of the roster object: the boxes it shows and how each answer acts.
 #include "roster/RosterClass.h"
 
-#include "platform/PlatformError.h"
+#include "platform/core/PlatformError.h"
 
 #include "RosterTestSupport.h"
 #include "Scripted.h"

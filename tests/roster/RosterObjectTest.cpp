@@ -1,7 +1,7 @@
 // The roster object: its arrays, its single steps and its limits.
 #include "roster/RosterClass.h"
 
-#include "platform/SequentialFiles.h"
+#include "platform/core/SequentialFiles.h"
 
 #include "RosterTestSupport.h"
 #include "Scripted.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/CommonDialog.h"
-#include "platform/MessageBoxes.h"
-#include "platform/ProgramControl.h"
+#include "platform/core/CommonDialog.h"
+#include "platform/core/MessageBoxes.h"
+#include "platform/core/ProgramControl.h"
 
 #include <deque>
 #include <functional>
@@ -72,7 +72,10 @@ public:
 // Turns the end of the program into a ProgramEnded exception while it lives.
 class CatchProgramEnd {
 public:
-    CatchProgramEnd() { platform::setProgramEnder([] { throw ProgramEnded(); }); }
+    CatchProgramEnd()
+    {
+        platform::setProgramEnder([] { throw ProgramEnded(); });
+    }
     ~CatchProgramEnd() { platform::setProgramEnder(nullptr); }
 };
 

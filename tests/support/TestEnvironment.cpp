@@ -1,11 +1,29 @@
 #include "TestEnvironment.h"
 
-#include <QDir>
-#include <QStandardPaths>
-
 #include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
 
 namespace testsupport {
+
+namespace {
+
+std::string freshFolder()
+{
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path folder = fs::temp_directory_path() / ("wallboard-test-" + std::to_string(random() % 1000000000));
+        if (fs::create_directory(folder))
+            return folder.generic_string();
+    }
+    throw std::runtime_error("no fresh test folder could be made");
+}
+
+} // namespace
 
 TestEnvironment& TestEnvironment::instance()
 {
@@ -13,7 +31,12 @@ TestEnvironment& TestEnvironment::instance()
     return environment;
 }
 
-std::string TestEnvironment::root() const { return folder_.path().toStdString(); }
+TestEnvironment::~TestEnvironment()
+{
+    std::error_code ignored;
+    if (!root_.empty())
+        fs::remove_all(root_, ignored);
+}
 
 std::string TestEnvironment::drivesFolder() const { return root() + "/drives"; }
 
@@ -24,13 +47,22 @@ std::string TestEnvironment::nativeOnDrive(char drive, const std::string& relati
 
 void TestEnvironment::prepare()
 {
-    QDir(folder_.path()).mkpath(QStringLiteral("drives/c"));
-    QDir(folder_.path()).mkpath(QStringLiteral("home"));
-    QDir(folder_.path()).mkpath(QStringLiteral("config"));
-    qputenv("WALLBOARD_DRIVES", QByteArray::fromStdString(drivesFolder()));
-    qputenv("HOME", QByteArray::fromStdString(root() + "/home"));
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(root() + "/config"));
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(root() + "/home/.local/share"));
+    root_ = freshFolder();
+    for (const char* folder : {"drives/c", "home", "config"})
+        fs::create_directories(fs::path(root_) / folder);
+    setEnvironment("WALLBOARD_DRIVES", drivesFolder());
+    setEnvironment("HOME", root() + "/home");
+    setEnvironment("XDG_CONFIG_HOME", root() + "/config");
+    setEnvironment("XDG_DATA_HOME", root() + "/home/.local/share");
+}
+
+void setEnvironment(const std::string& name, const std::string& value)
+{
+#ifdef _WIN32
+    _putenv_s(name.c_str(), value.c_str());
+#else
+    setenv(name.c_str(), value.c_str(), 1);
+#endif
 }
 
 } // namespace testsupport

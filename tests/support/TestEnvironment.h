@@ -1,18 +1,18 @@
 #pragma once
 
-#include <QTemporaryDir>
-
 #include <string>
 
 namespace testsupport {
 
 // Every test binary runs in a fresh folder: the drives folder, the settings and the home of the
-// user live there, so no test sees another's files or the user's own.
+// user live there, so no test sees another's files or the user's own. The folder goes away when
+// the binary ends.
 class TestEnvironment {
 public:
     static TestEnvironment& instance();
+    ~TestEnvironment();
 
-    std::string root() const;
+    std::string root() const { return root_; }
     std::string drivesFolder() const;
     // The native path of a file on a drive: nativeOnDrive('c', "Wall.ini").
     std::string nativeOnDrive(char drive, const std::string& relative) const;
@@ -20,7 +20,11 @@ public:
     void prepare();
 
 private:
-    QTemporaryDir folder_;
+    TestEnvironment() = default;
+    std::string root_;
 };
+
+// Sets an environment variable of this process.
+void setEnvironment(const std::string& name, const std::string& value);
 
 } // namespace testsupport

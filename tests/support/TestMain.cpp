@@ -1,5 +1,5 @@
-// The main of every test binary: a fresh test environment and a headless application object,
-// so that window tests and tests of the plain classes run alike.
+// The main of the test binaries of the Qt layers: a fresh test environment and a headless
+// application object, so that window tests and tests of the plain classes run alike.
 #include "TestEnvironment.h"
 
 #include <QApplication>

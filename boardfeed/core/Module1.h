@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/core/CheckedArray.h"
+
+#include <cstdint>
+#include <string>
+
+namespace boardfeed {
+
+// The program-wide state of Boardfeed and the procedures that act on it: the stream table, the
+// run flags with the flat file, and the sign packet encoder. The program creates one and hands
+// it to its windows; tests make a fresh one for each case. The activity query, which needs the
+// database, is the engine's ActivityQuery.
+class Module1 {
+public:
+    Module1() = default;
+    Module1(const Module1&) = delete;
+    Module1& operator=(const Module1&) = delete;
+
+    // --- Stream table (StreamTable.cpp) ---
+    static constexpr int16_t kMaxStreams = 20;                          // streams are numbered 1 to 20
+    platform::CheckedArray<std::string> StreamFile{kMaxStreams};        // element n: flat-file path of stream n
+    platform::CheckedArray<std::string> StreamDescription{kMaxStreams}; // element n: its description, ";" first
+    int16_t StreamCount = 0;
+    int16_t StreamIndex = 0;
+    std::string FlatFileName;
+    std::string LogFileName;
+    std::string StreamCaption;
+    std::string RosterPath;
+    std::string PacketPath;
+
+    void SetFixedPaths();
+    void LoadStreamTable();
+    void SaveStreamTable();
+
+    // --- Activity query: the clause Start sets ---
+    std::string SeverityTwoClause; // "'2'," or empty
+
+    // --- Run control: flags and flat file (FlatFile.cpp) ---
+    bool Running = false;
+    bool CycleDone = false;
+    int16_t FlatFileNr = 0;
+    bool FlatFileOpen = false; // FlatFileNr names an open flat file
+
+    // Failures to open or print are not reported: the run goes on, the lines go nowhere and the
+    // board keeps the packet file it has. The flat file is never open twice.
+    void OpenFlatFile();
+    void PrintFlatLine(const std::string& line);
+    void CloseFlatFile();
+
+    // --- Sign packet encoder (PacketEncoder.cpp) ---
+    int16_t PacketFileNr = 0;
+    std::string Packet; // counted bytes: holds 0x00
+    int16_t Checksum = 0;
+
+    void ConvertFlatFile();
+    void BuildPacketFile();
+    void AppendPacketHeader();
+    void AppendPacketMode();
+    void AppendPacketEnd();
+    int16_t PacketChecksum(const std::string& text) const;
+    void AppendChecksum();
+};
+
+} // namespace boardfeed

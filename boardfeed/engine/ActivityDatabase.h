@@ -1,0 +1,80 @@
+#pragma once
+
+#include "ConnectString.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace boardfeed {
+
+// The rows of one statement, read to their end when the statement ran and held in memory, so
+// that the rows can go back to the first one with every driver (many ODBC drivers give no
+// scrollable cursor). Texts are 8-bit strings; a null value has no text.
+class ActivityRows {
+public:
+    using Row = std::vector<std::optional<std::string>>;
+
+    ActivityRows(std::vector<std::string> columnNames, std::vector<Row> rows);
+
+    // True when the position is past the last row (at once for a set without rows).
+    bool eof() const { return position_ >= rows_.size(); }
+    // The first row becomes current; a set without rows stays at its end.
+    void moveFirst() { position_ = 0; }
+    // The next row becomes current, or the position goes past the last row. Past the last row
+    // there is no next one: that raises the database error.
+    void moveNext();
+    // The value of a column of the current row, the column named as in the statement (letter
+    // case aside). An unknown column or no current row raises the database error.
+    std::optional<std::string> field(const std::string& name) const;
+
+private:
+    std::vector<std::string> columnNames_;
+    std::vector<Row> rows_;
+    std::size_t position_ = 0;
+};
+
+// An open connection to the activity database. The connect string's first field names the
+// engine: "ODBC;" opens an ODBC data source, "SQLite;" the embedded database file of its
+// DATABASE= field (a drive path). The password (or one written into the connect string by hand)
+// reaches the ODBC driver as its password, never inside the database name. Every failure raises
+// the database error with the engine's own message; no message holds the connect string or the
+// password.
+class ActivityConnection {
+public:
+    static std::unique_ptr<ActivityConnection> open(const std::string& dataSourceName, const std::string& connectString,
+                                                    const std::string& password);
+    ~ActivityConnection();
+    ActivityConnection(const ActivityConnection&) = delete;
+    ActivityConnection& operator=(const ActivityConnection&) = delete;
+
+    DatabaseEngine engine() const { return engine_; }
+
+    // Runs the statement as it stands, in the engine's own dialect, and reads all its rows.
+    std::unique_ptr<ActivityRows> openRows(const std::string& sql);
+
+private:
+    ActivityConnection(DatabaseEngine engine, const QString& connectionName, std::string secret);
+    static std::unique_ptr<ActivityConnection>
+    openUnmasked(const std::string& dataSourceName, const std::string& connectString, const std::string& password);
+    std::unique_ptr<ActivityRows> readRows(const std::string& sql);
+
+    DatabaseEngine engine_;
+    QString connectionName_;
+    std::string secret_; // the password, kept only to take it out of any message
+    QSqlDatabase database_;
+};
+
+// The database name to hand to the ODBC driver of Qt for an ODBC connection string (the connect
+// string without its "ODBC;"). That driver puts "DSN=" in front of a name that holds neither
+// "DRIVER=" nor "SERVER="; such a name therefore starts with the bare data source (from
+// dataSourceName, or from the string's own DSN= field when that is empty), followed by the
+// string's other fields.
+std::string odbcDatabaseName(const std::string& dataSourceName, const std::string& odbcConnectionString);
+
+} // namespace boardfeed

@@ -1,0 +1,146 @@
+#include "ConnectString.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace boardfeed {
+
+namespace {
+
+std::string trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool sameKey(const std::string& a, const std::string& b)
+{
+    const std::string x = trimmed(a), y = trimmed(b);
+    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](unsigned char p, unsigned char q) {
+               return std::toupper(p) == std::toupper(q);
+           });
+}
+
+// A value read from position `at` (just after its "=") up to the ";" that ends its field.
+std::string readValue(const std::string& text, std::size_t& at)
+{
+    std::string value;
+    const auto start = text.find_first_not_of(' ', at);
+    if (start != std::string::npos && text[start] == '{') {
+        std::size_t i = start + 1;
+        for (; i < text.size(); ++i) {
+            if (text[i] == '}') {
+                if (i + 1 < text.size() && text[i + 1] == '}') {
+                    value += '}';
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            value += text[i];
+        }
+        // Whatever stands between the closing brace and the next ";" is not part of the value.
+        const auto end = text.find(';', i);
+        at = end == std::string::npos ? text.size() : end + 1;
+        return value;
+    }
+    const auto end = text.find(';', at);
+    value = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
+    return value;
+}
+
+} // namespace
+
+ConnectString ConnectString::parse(const std::string& text)
+{
+    ConnectString result;
+    const auto firstSemicolon = text.find(';');
+    result.engine = trimmed(text.substr(0, firstSemicolon));
+    std::size_t at = firstSemicolon == std::string::npos ? text.size() : firstSemicolon + 1;
+    while (at < text.size()) {
+        const auto equals = text.find('=', at);
+        const auto semicolon = text.find(';', at);
+        if (equals == std::string::npos || (semicolon != std::string::npos && semicolon < equals)) {
+            // A field without "=": kept as a key without a value.
+            const std::string key =
+                trimmed(text.substr(at, semicolon == std::string::npos ? std::string::npos : semicolon - at));
+            if (!key.empty())
+                result.fields.push_back({key, {}});
+            at = semicolon == std::string::npos ? text.size() : semicolon + 1;
+            continue;
+        }
+        const std::string key = trimmed(text.substr(at, equals - at));
+        at = equals + 1;
+        std::string value = readValue(text, at);
+        result.fields.push_back({key, std::move(value)});
+    }
+    return result;
+}
+
+std::string ConnectString::quotedValue(const std::string& value)
+{
+    const bool needsBraces = value.find_first_of(";{}") != std::string::npos ||
+                             (!value.empty() && (value.front() == ' ' || value.back() == ' '));
+    if (!needsBraces)
+        return value;
+    std::string text = "{";
+    for (char c : value) {
+        text += c;
+        if (c == '}')
+            text += '}';
+    }
+    return text + '}';
+}
+
+std::string ConnectString::text() const
+{
+    std::string result = engine + ';';
+    bool first = true;
+    for (const Field& field : fields) {
+        if (!first)
+            result += ';';
+        first = false;
+        result += field.key + '=' + quotedValue(field.value);
+    }
+    return result;
+}
+
+std::optional<DatabaseEngine> ConnectString::namedEngine() const
+{
+    if (sameKey(engine, "ODBC"))
+        return DatabaseEngine::Odbc;
+    if (sameKey(engine, "SQLite"))
+        return DatabaseEngine::Sqlite;
+    return std::nullopt;
+}
+
+std::optional<std::string> ConnectString::value(const std::string& key) const
+{
+    const auto field = std::find_if(fields.begin(), fields.end(), [&](const Field& f) { return sameKey(f.key, key); });
+    if (field == fields.end())
+        return std::nullopt;
+    return field->value;
+}
+
+void ConnectString::remove(const std::string& key)
+{
+    fields.erase(std::remove_if(fields.begin(), fields.end(), [&](const Field& f) { return sameKey(f.key, key); }),
+                 fields.end());
+}
+
+std::string withoutPassword(const std::string& connectString)
+{
+    ConnectString parsed = ConnectString::parse(connectString);
+    if (!parsed.value("PWD"))
+        return connectString;
+    parsed.remove("PWD");
+    return parsed.text();
+}
+
+std::optional<std::string> passwordIn(const std::string& connectString)
+{
+    return ConnectString::parse(connectString).value("PWD");
+}
+
+} // namespace boardfeed

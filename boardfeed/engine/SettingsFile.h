@@ -1,0 +1,13 @@
+#pragma once
+
+#include <memory>
+
+class QSettings;
+
+namespace boardfeed {
+
+// Boardfeed.conf of the organisation "wallboard": the one place that names the settings file.
+// Every reader and writer of a setting opens it through here.
+std::unique_ptr<QSettings> openSettings();
+
+} // namespace boardfeed

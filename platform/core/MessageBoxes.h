@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+enum class MessageBoxAnswer { Abort, Retry, Ignore, Other };
+
+// The two message boxes the programs show. Each program's main installs the real, modal ones;
+// tests install their own to script the answers and record the texts.
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    // A text with an OK button, the program's default title and no icon.
+    virtual void showOk(const std::string& text) = 0;
+    // A text and a title with Abort, Retry and Ignore (Abort the default) and no icon.
+    virtual MessageBoxAnswer askAbortRetryIgnore(const std::string& text, const std::string& title) = 0;
+};
+
+MessageBoxes& messageBoxes();
+// Installs the boxes to use from now on; nullptr removes them.
+void setMessageBoxes(MessageBoxes* boxes);
+
+} // namespace platform

@@ -1,0 +1,46 @@
+#include "QtMessageBoxes.h"
+
+#include "platform/qt/QtText.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace platform {
+
+namespace {
+
+// The texts separate their lines with a CR alone; the box breaks lines at LF.
+QString displayed(const std::string& text)
+{
+    QString shown = toQt(text);
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+} // namespace
+
+void QtMessageBoxes::showOk(const std::string& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), displayed(text), QMessageBox::Ok);
+    box.exec();
+}
+
+MessageBoxAnswer QtMessageBoxes::askAbortRetryIgnore(const std::string& text, const std::string& title)
+{
+    QMessageBox box(QMessageBox::NoIcon, toQt(title), displayed(text),
+                    QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+    box.setDefaultButton(QMessageBox::Abort);
+    switch (box.exec()) {
+    case QMessageBox::Abort:
+        return MessageBoxAnswer::Abort;
+    case QMessageBox::Retry:
+        return MessageBoxAnswer::Retry;
+    case QMessageBox::Ignore:
+        return MessageBoxAnswer::Ignore;
+    default:
+        return MessageBoxAnswer::Other;
+    }
+}
+
+} // namespace platform

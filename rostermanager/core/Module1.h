@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/core/CheckedArray.h"
+
+#include <cstdint>
+#include <string>
+
+namespace rostermanager {
+
+// The program-wide state of RosterManager: the editor's lines and the roster file they are
+// written to and loaded from, with the procedures that move them between the two. Element n of
+// both arrays is line n; element 0 is never a line. The program creates one and hands it to its
+// windows; tests make a fresh one for each case.
+class Module1 {
+public:
+    // The arrays' top line until the line number first grows past RosterLines.
+    static constexpr int16_t kInitialTopLine = 30;
+
+    platform::CheckedArray<std::string> RosterTexts{kInitialTopLine};
+    platform::CheckedArray<std::string> RosterDescriptions{kInitialTopLine};
+    int16_t RosterLines = 1;
+    std::string CurrentRosterPath;
+
+    // Writes lines 1 to RosterLines to CurrentRosterPath, replacing its contents.
+    void SaveRosterArrays();
+    // Reads CurrentRosterPath into lines 1 to n and makes RosterLines n. Lines above n keep
+    // their contents; arrays too short for the file grow to hold every line.
+    void LoadRosterArrays();
+    // Writes a roster file at path that holds three spare entries.
+    void CreateSpareRoster(const std::string& path);
+};
+
+} // namespace rostermanager

@@ -1,0 +1,179 @@
+// The "Data source" window: its controls, Test, OK and Cancel, and that no text it shows holds
+// the password.
+#include "boardfeed/windows/DataSourceDialog.h"
+#include "boardfeed/engine/OdbcDataSources.h"
+#include "boardfeed/engine/PasswordSource.h"
+
+#include "DataSourceTestSupport.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using boardfeed::DatabaseSettings;
+using boardfeed::DataSourceDialog;
+using datasourcetest::kOdbcSource;
+using datasourcetest::kPassword;
+
+template <typename Widget>
+Widget* widgetNamed(QWidget& dialog, const QString& text)
+{
+    for (Widget* widget : dialog.findChildren<Widget*>())
+        if (widget->text() == text)
+            return widget;
+    ADD_FAILURE() << "no control " << text.toStdString();
+    return nullptr;
+}
+
+// The line edit that a form label belongs to.
+QLineEdit* fieldOf(QWidget& dialog, const QString& labelText)
+{
+    QLabel* label = widgetNamed<QLabel>(dialog, labelText);
+    return label ? qobject_cast<QLineEdit*>(label->buddy()) : nullptr;
+}
+
+// Every text the window and its message boxes show to the user.
+std::vector<std::string> textsShown(const QWidget& window)
+{
+    std::vector<QString> texts{window.windowTitle(), window.toolTip()};
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        texts.push_back(widget->toolTip());
+        if (auto* label = qobject_cast<const QLabel*>(widget))
+            texts.push_back(label->text());
+        if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+            texts.push_back(button->text());
+        if (auto* combo = qobject_cast<const QComboBox*>(widget))
+            for (int item = 0; item < combo->count(); ++item)
+                texts.push_back(combo->itemText(item));
+        if (auto* edit = qobject_cast<const QLineEdit*>(widget); edit && edit->echoMode() == QLineEdit::Normal)
+            texts.push_back(edit->text());
+    }
+    std::vector<std::string> result;
+    for (const QString& text : texts)
+        result.push_back(text.toStdString());
+    return result;
+}
+
+bool anyHolds(const std::vector<std::string>& texts, const std::string& part)
+{
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& text) { return text.find(part) != std::string::npos; });
+}
+
+class DataSourceWindow : public ::testing::Test {
+protected:
+    void SetUp() override { datasourcetest::removeSettingsFile(); }
+    void TearDown() override { datasourcetest::removeSettingsFile(); }
+
+    datasourcetest::ScriptedCredentialStore store;
+    boardfeed::StoredPasswords passwords;
+};
+
+TEST_F(DataSourceWindow, TheOdbcDataSourcesAreOfferedAndThePasswordIsMasked)
+{
+    const std::vector<std::string> known = boardfeed::odbcDataSourceNames();
+    EXPECT_NE(std::find(known.begin(), known.end(), kOdbcSource), known.end());
+
+    datasourcetest::setDatabaseSettings("Activity", "ODBC;DATABASE=ops;DSN=Activity;UID=jo");
+    store.entries["Activity"] = kPassword;
+    DataSourceDialog dialog(passwords);
+    EXPECT_EQ(dialog.windowTitle(), "Data source");
+    EXPECT_TRUE(widgetNamed<QRadioButton>(dialog, "&ODBC data source")->isChecked());
+
+    auto* names = dialog.findChild<QComboBox*>();
+    ASSERT_NE(names, nullptr);
+    EXPECT_TRUE(names->isEditable());
+    EXPECT_EQ(names->currentText(), "Activity");
+    EXPECT_NE(names->findText(QString::fromStdString(kOdbcSource)), -1);
+    EXPECT_EQ(fieldOf(dialog, "Data&base name:")->text(), "ops");
+    EXPECT_EQ(fieldOf(dialog, "&User:")->text(), "jo");
+
+    QLineEdit* password = fieldOf(dialog, "&Password:");
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(password->displayText().toStdString().find(kPassword), std::string::npos);
+    EXPECT_FALSE(anyHolds(textsShown(dialog), kPassword));
+
+    // The embedded database has no data source, user or password.
+    widgetNamed<QRadioButton>(dialog, "&Embedded SQLite database")->click();
+    EXPECT_FALSE(names->isEnabled());
+    EXPECT_FALSE(password->isEnabled());
+    EXPECT_FALSE(fieldOf(dialog, "&User:")->isEnabled());
+}
+
+TEST_F(DataSourceWindow, TestWithAWrongPasswordShowsTheFailureAndNowhereThePassword)
+{
+    DataSourceDialog dialog(passwords);
+    widgetNamed<QRadioButton>(dialog, "&ODBC data source")->click();
+    dialog.findChild<QComboBox*>()->setCurrentText("NoSuchActivitySource");
+    QTest::keyClicks(fieldOf(dialog, "Data&base name:"), "ops");
+    QTest::keyClicks(fieldOf(dialog, "&User:"), "jo");
+    QTest::keyClicks(fieldOf(dialog, "&Password:"), QString::fromStdString(kPassword));
+
+    widgetNamed<QPushButton>(dialog, "&Test")->click();
+    const std::vector<std::string> texts = textsShown(dialog);
+    EXPECT_TRUE(anyHolds(texts, "Test failed: The activity database cannot be opened"));
+    EXPECT_FALSE(anyHolds(texts, kPassword));
+    EXPECT_FALSE(testsupport::fileExists(DatabaseSettings::fileName()));
+}
+
+TEST_F(DataSourceWindow, CancelChangesNothingAndOkSaves)
+{
+    datasourcetest::setDatabaseSettings("Activity", "ODBC;DATABASE=ops;DSN=Activity");
+    const std::string before = datasourcetest::settingsFileBytes();
+    {
+        DataSourceDialog dialog(passwords);
+        fieldOf(dialog, "Data&base name:")->setText("other");
+        QTest::keyClicks(fieldOf(dialog, "&Password:"), QString::fromStdString(kPassword));
+        widgetNamed<QPushButton>(dialog, "Cancel")->click();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(datasourcetest::settingsFileBytes(), before);
+    EXPECT_TRUE(store.writes.empty());
+
+    DataSourceDialog dialog(passwords);
+    fieldOf(dialog, "Data&base name:")->setText("other");
+    QTest::keyClicks(fieldOf(dialog, "&Password:"), QString::fromStdString(kPassword));
+    widgetNamed<QPushButton>(dialog, "OK")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(DatabaseSettings::read().ConnectString, "ODBC;DATABASE=other;DSN=Activity");
+    EXPECT_EQ(store.entries["Activity"], kPassword);
+}
+
+TEST_F(DataSourceWindow, WithoutAStoreTheWindowSaysSoAndAsksBeforeUsingThePasswordForThisRun)
+{
+    store.available = false;
+    datasourcetest::setDatabaseSettings("Activity", "ODBC;DSN=Activity");
+    DataSourceDialog dialog(passwords);
+    const std::vector<std::string> shown = textsShown(dialog);
+    EXPECT_TRUE(anyHolds(shown, "The system's credential store is not available (No keychain service available)"));
+
+    QTest::keyClicks(fieldOf(dialog, "&Password:"), QString::fromStdString(kPassword));
+    std::string question;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        question = box->text().toStdString();
+        EXPECT_FALSE(anyHolds(textsShown(*box), kPassword));
+        box->button(QMessageBox::Yes)->click();
+    });
+    widgetNamed<QPushButton>(dialog, "OK")->click();
+
+    EXPECT_NE(question.find("Use the password for this run only?"), std::string::npos) << question;
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(passwords.passwordFor(datasourcetest::settingsFor("Activity")), kPassword);
+    EXPECT_EQ(datasourcetest::filesHolding(kPassword), std::vector<std::string>{});
+}
+
+} // namespace

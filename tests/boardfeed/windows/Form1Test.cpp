@@ -1,0 +1,456 @@
+// The main window: its controls, its load, the stream selection through both controls, the
+// way to the configuration window and back, runs started and stopped through its buttons, the
+// beat and the interval, Display Log and Quit.
+#include "boardfeed/windows/Form1.h"
+#include "boardfeed/core/Module1.h"
+#include "boardfeed/engine/ActivityQuery.h"
+#include "boardfeed/engine/PasswordSource.h"
+
+#include "platform/core/PlatformError.h"
+#include "platform/core/SequentialFiles.h"
+
+#include "Scripted.h"
+#include "TestEnvironment.h"
+#include "WindowTestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+using testsupport::TestEnvironment;
+using windowtest::bytesOf;
+using windowtest::control;
+using Rows = std::vector<std::string>;
+
+// The frame's close button reaches closeEvent; calling it directly keeps the end of the program
+// out of the window system's event dispatch.
+class FrameClosableForm1 : public boardfeed::Form1 {
+public:
+    using Form1::closeEvent;
+    using Form1::Form1;
+};
+
+const QColor kDarkGreen(0x00, 0x80, 0x00);
+const QColor kDarkRed(0x80, 0x00, 0x00);
+
+class Form1Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        windowtest::writeRoster({{"C:/flat1.txt", ";First"}, {"C:/flat2.txt", ";Second"}, {"C:/flat3.txt", ";Third"}});
+        windowtest::useActivities(windowtest::threeProblems());
+        for (const char* name : {"flat1.txt", "flat2.txt", "Wall.pak"})
+            testsupport::removeOnDrive(name);
+    }
+    void TearDown() override
+    {
+        platform::SequentialFiles::instance().closeAll();
+        windowtest::setEditor(QString());
+    }
+
+    template <typename Control = QWidget>
+    Control* find(const char* name)
+    {
+        return control<Control>(form, name);
+    }
+    std::string text(const char* name) { return find<QLabel>(name)->text().toStdString(); }
+    bool visible(const char* name) { return find(name)->isVisibleTo(&form); }
+    QColor background(const char* name)
+    {
+        QWidget* widget = find(name);
+        return widget->palette().color(widget->backgroundRole());
+    }
+    void tick() { QMetaObject::invokeMethod(find<QTimer>("Timer1"), "timeout"); }
+
+    // Runs the steps in the hand-overs of a run, numbered from 1. A hand-over handles the events
+    // that were waiting when it began, so each step posts the next one.
+    void duringHandOvers(std::map<int, std::function<void()>> steps)
+    {
+        script = std::move(steps);
+        handOvers = 0;
+        postNextHandOver();
+    }
+    void postNextHandOver()
+    {
+        QMetaObject::invokeMethod(
+            &handOverSteps,
+            [this] {
+                ++handOvers;
+                if (const auto step = script.find(handOvers); step != script.end())
+                    step->second();
+                if (handOvers < 100)
+                    postNextHandOver();
+                else
+                    find<QPushButton>("Command4")->click();
+            },
+            Qt::QueuedConnection);
+    }
+
+    testsupport::ScriptedMessageBoxes boxes;
+    boardfeed::Module1 module;
+    boardfeed::StoredPasswords passwords;
+    boardfeed::ActivityQuery query{passwords};
+    FrameClosableForm1 form{module, query, passwords};
+    std::map<int, std::function<void()>> script;
+    int handOvers = 0;
+    QObject handOverSteps; // its end drops the steps still waiting
+};
+
+TEST_F(Form1Test, TheControlsHaveTheirCaptionsAndColours)
+{
+    const std::map<const char*, const char*> captions{{"Command1", "&Start"},       {"Command4", "S&top"},
+                                                      {"Command3", "&Next"},        {"Command2", "&Configure"},
+                                                      {"Command7", "&Data Source"}, {"Command5", "Quit"},
+                                                      {"Command6", "Display Log"},  {"Option1", "Single Shot"},
+                                                      {"Option2", "Continious"},    {"Check1", "Display Sev2"}};
+    for (const auto& [name, caption] : captions)
+        EXPECT_EQ(find<QAbstractButton>(name)->text().toStdString(), caption) << name;
+    const std::map<const char*, const char*> frames{{"Frame1", "Make Scanner Run"},
+                                                    {"Frame3", "Select Stream"},
+                                                    {"Frame4", "Start Mode"},
+                                                    {"Frame2", "Setup the scanner"},
+                                                    {"Frame5", ""}};
+    for (const auto& [name, caption] : frames)
+        EXPECT_EQ(find<QGroupBox>(name)->title().toStdString(), caption) << name;
+    const std::map<const char*, const char*> labels{{"Label2", "Activity Number"},
+                                                    {"Label4", "Severity ID"},
+                                                    {"Label3", "Activity Duration"},
+                                                    {"Label6", " "},
+                                                    {"Label5", "12"},
+                                                    {"Label1_0", "123456"},
+                                                    {"Data1", "Data1"}};
+    for (const auto& [name, caption] : labels)
+        EXPECT_EQ(text(name), caption) << name << " before the load";
+
+    EXPECT_EQ(background("Command1"), QColor(0x00, 0xC0, 0x00));
+    EXPECT_EQ(background("Command4"), QColor(0xFF, 0x00, 0x00));
+    EXPECT_EQ(background("Command5"), QColor(0xFF, 0x80, 0x00));
+    EXPECT_EQ(background("Label6"), QColor(0xFF, 0xFF, 0x80));
+    for (const char* name : {"Label5", "Label7", "Label1_0", "Label1_1", "Label1_2"})
+        EXPECT_EQ(background(name), QColor(0xE0, 0xE0, 0xE0)) << name;
+    EXPECT_EQ(find("Label5")->font().pointSize(), 24);
+    EXPECT_TRUE(find("Command1")->font().bold());
+    EXPECT_EQ(form.minimumSize(), QSize(615, 580));
+    EXPECT_EQ(form.maximumSize(), QSize(615, 580));
+
+    auto* streams = find<QSlider>("VScroll1");
+    EXPECT_EQ(streams->minimum(), 1);
+    EXPECT_EQ(streams->maximum(), 20);
+    auto* arrows = find<QScrollBar>("HScroll1");
+    EXPECT_EQ(arrows->minimum(), 1);
+    EXPECT_EQ(arrows->maximum(), 20);
+    auto* interval = find<QSlider>("Slider1");
+    EXPECT_EQ(interval->minimum(), 500);
+    EXPECT_EQ(interval->maximum(), 60000);
+    EXPECT_EQ(interval->singleStep(), 500);
+    EXPECT_EQ(interval->pageStep(), 1000);
+    EXPECT_TRUE(find<QTimer>("Timer1")->isActive());
+}
+
+TEST_F(Form1Test, TheLoadSelectsStreamOneAndTheIntervalOfThirtySeconds)
+{
+    module.Running = true;
+    module.CycleDone = true;
+    module.StreamIndex = 9;
+    form.Show();
+
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(module.StreamCount, 3);
+    EXPECT_EQ(module.StreamIndex, 1);
+    EXPECT_FALSE(module.Running);
+    EXPECT_FALSE(module.CycleDone);
+    EXPECT_EQ(module.FlatFileName, "C:/flat1.txt");
+    EXPECT_EQ(module.LogFileName, "C:/flat1.txt");
+    EXPECT_EQ(module.StreamCaption, "C:/flat1.txt");
+    EXPECT_EQ(form.windowTitle().toStdString(), "C:/flat1.txt");
+    EXPECT_EQ(text("Label7"), "C:/flat1.txt");
+    EXPECT_EQ(text("Label5"), "1");
+    for (const char* name : {"Label1_0", "Label1_1", "Label1_2"})
+        EXPECT_EQ(text(name), "") << name;
+    EXPECT_EQ(find<QSlider>("VScroll1")->value(), 1);
+    EXPECT_EQ(find<QScrollBar>("HScroll1")->value(), 1);
+    EXPECT_EQ(find<QSlider>("Slider1")->value(), 30000);
+    EXPECT_EQ(find<QTimer>("Timer1")->interval(), 30000);
+    EXPECT_EQ(text("Label6"), "30000");
+    EXPECT_TRUE(find<QRadioButton>("Option2")->isChecked());
+    EXPECT_FALSE(find<QRadioButton>("Option1")->isChecked());
+    EXPECT_FALSE(find<QCheckBox>("Check1")->isChecked());
+    EXPECT_FALSE(visible("Command4"));
+    EXPECT_FALSE(visible("Command3"));
+    for (const char* name :
+         {"Command1", "Command2", "Command7", "Command5", "Command6", "VScroll1", "HScroll1", "Slider1", "Data1"})
+        EXPECT_TRUE(visible(name)) << name;
+}
+
+TEST_F(Form1Test, WithoutARosterTheWindowStartsOnAnEmptyStreamOne)
+{
+    testsupport::removeOnDrive("Wall.ini");
+    form.Show();
+    EXPECT_EQ(module.StreamCount, 0);
+    EXPECT_EQ(form.windowTitle().toStdString(), "");
+    EXPECT_EQ(text("Label5"), "1");
+    EXPECT_EQ(module.FlatFileName, "");
+}
+
+TEST_F(Form1Test, TheSliderSelectsAStreamAndTheArrowsFollowOnce)
+{
+    form.Show();
+    auto* slider = find<QSlider>("VScroll1");
+    auto* arrows = find<QScrollBar>("HScroll1");
+    QSignalSpy selections(slider, &QSlider::valueChanged);
+
+    slider->setValue(2);
+    EXPECT_EQ(selections.count(), 1);
+    EXPECT_EQ(arrows->value(), 2);
+    EXPECT_EQ(text("Label5"), "2");
+    EXPECT_EQ(module.StreamIndex, 2);
+    EXPECT_EQ(module.FlatFileName, "C:/flat2.txt");
+    EXPECT_EQ(module.LogFileName, "C:/flat2.txt");
+    EXPECT_EQ(form.windowTitle().toStdString(), "C:/flat2.txt");
+    EXPECT_EQ(text("Label7"), "C:/flat2.txt");
+    EXPECT_EQ(module.StreamCaption, "C:/flat1.txt") << "only the load sets it";
+
+    slider->setValue(7); // an entry that was never filled
+    EXPECT_EQ(form.windowTitle().toStdString(), "");
+    EXPECT_EQ(text("Label7"), "");
+    EXPECT_EQ(module.FlatFileName, "");
+    EXPECT_EQ(text("Label5"), "7");
+}
+
+TEST_F(Form1Test, TheArrowsSelectTheNextStreamAndStopAtTwenty)
+{
+    form.Show();
+    auto* slider = find<QSlider>("VScroll1");
+    auto* arrows = find<QScrollBar>("HScroll1");
+    slider->setValue(2);
+    QSignalSpy selections(slider, &QSlider::valueChanged);
+
+    arrows->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(selections.count(), 1);
+    EXPECT_EQ(slider->value(), 3);
+    EXPECT_EQ(arrows->value(), 3);
+    EXPECT_EQ(text("Label5"), "3");
+    EXPECT_EQ(form.windowTitle().toStdString(), "C:/flat3.txt");
+    EXPECT_EQ(module.FlatFileName, "C:/flat3.txt");
+
+    slider->setValue(20);
+    selections.clear();
+    arrows->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(selections.count(), 0);
+    EXPECT_EQ(text("Label5"), "20");
+}
+
+TEST_F(Form1Test, ConfigureAndBackKeepsTheOldStreamUntilOneIsSelected)
+{
+    form.Show();
+    find<QPushButton>("Command2")->click();
+    EXPECT_FALSE(form.isVisible());
+    QWidget* configuration = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("Roster"))
+            configuration = window;
+    ASSERT_NE(configuration, nullptr);
+    EXPECT_TRUE(configuration->isVisible());
+
+    QTest::keyClicks(control<QLineEdit>(*configuration, "Text1"), "-new");
+    control<QPushButton>(*configuration, "Command2")->click(); // "&Exit" saves
+    EXPECT_FALSE(configuration->isVisible());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(module.StreamFile.at(1), "C:/flat1.txt-new");
+    EXPECT_EQ(form.windowTitle().toStdString(), "C:/flat1.txt");
+    EXPECT_EQ(module.FlatFileName, "C:/flat1.txt");
+
+    find<QSlider>("VScroll1")->setValue(2);
+    find<QSlider>("VScroll1")->setValue(1);
+    EXPECT_EQ(form.windowTitle().toStdString(), "C:/flat1.txt-new");
+    EXPECT_EQ(module.FlatFileName, "C:/flat1.txt-new");
+
+    find<QPushButton>("Command2")->click();
+    EXPECT_EQ(control<QLineEdit>(*configuration, "Text1")->text(), "C:/flat1.txt-new")
+        << "shown again, not loaded again";
+}
+
+TEST_F(Form1Test, ASingleShotThroughTheWindow)
+{
+    form.Show();
+    QTest::mouseClick(find<QRadioButton>("Option1"), Qt::LeftButton);
+    find<QPushButton>("Command1")->click();
+
+    const Rows lines = windowtest::linesOf("flat1.txt");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("; ", 0), 0u) << lines[0];
+    EXPECT_EQ(text("Label1_0"), "200");
+    EXPECT_EQ(text("Label1_1"), "1");
+    EXPECT_FALSE(testsupport::fileExists(windowtest::onDrive("Wall.pak")));
+    EXPECT_FALSE(visible("Command4"));
+    EXPECT_TRUE(visible("Command2"));
+    EXPECT_TRUE(visible("Slider1"));
+    EXPECT_FALSE(visible("VScroll1"));
+}
+
+TEST_F(Form1Test, AContinuousRunFollowsTicksStreamChangesAndStop)
+{
+    form.Show();
+    duringHandOvers({
+        {1,
+         [this] {
+             EXPECT_TRUE(visible("Command4"));
+             for (const char* name : {"Command2", "Command7", "Slider1", "VScroll1"})
+                 EXPECT_FALSE(visible(name)) << name;
+             EXPECT_EQ(background("Label6"), kDarkGreen);
+             EXPECT_EQ(text("Label1_0"), "300") << "the walk begins on the first row";
+         }},
+        {4,
+         [this] {
+             EXPECT_EQ(windowtest::rowsOf("flat1.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"}));
+             find<QScrollBar>("HScroll1")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+             EXPECT_EQ(module.FlatFileName, "C:/flat2.txt");
+         }},
+        {5,
+         [this] {
+             // The conversion after the change took the new stream's flat file, which is not written yet.
+             EXPECT_EQ(bytesOf("Wall.pak"), "");
+             tick();
+             EXPECT_EQ(background("Label6"), kDarkGreen);
+         }},
+        {7, [this] { tick(); }}, // during the walk
+        {10,
+         [this] {
+             EXPECT_EQ(background("Label6"), kDarkRed);
+             QTest::mouseClick(find<QPushButton>("Command4"), Qt::LeftButton);
+             EXPECT_TRUE(visible("Command2"));
+             EXPECT_TRUE(visible("Slider1"));
+         }},
+    });
+    QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton);
+
+    EXPECT_EQ(handOvers, 10);
+    EXPECT_EQ(windowtest::rowsOf("flat2.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"}));
+    EXPECT_EQ(windowtest::packetRecords(), 3u);
+    EXPECT_FALSE(visible("Command4"));
+    EXPECT_TRUE(visible("Command2"));
+    EXPECT_TRUE(visible("Command7"));
+    EXPECT_FALSE(visible("VScroll1"));
+    EXPECT_TRUE(boxes.notices.empty());
+}
+
+TEST_F(Form1Test, TheBeatAlternatesBetweenRunsToo)
+{
+    form.Show();
+    tick();
+    EXPECT_EQ(background("Label6"), kDarkRed);
+    EXPECT_TRUE(module.CycleDone);
+    tick();
+    EXPECT_EQ(background("Label6"), kDarkGreen);
+    EXPECT_FALSE(module.CycleDone);
+}
+
+TEST_F(Form1Test, TheUsersChangeOfTheIntervalSetsTheTimerAndTheCaption)
+{
+    form.Show();
+    auto* interval = find<QSlider>("Slider1");
+    QTest::keyClick(interval, Qt::Key_Right);
+    EXPECT_EQ(text("Label6"), "30500");
+    EXPECT_EQ(find<QTimer>("Timer1")->interval(), 30500);
+    QTest::keyClick(interval, Qt::Key_PageUp);
+    EXPECT_EQ(text("Label6"), "31500");
+    EXPECT_EQ(find<QTimer>("Timer1")->interval(), 31500);
+}
+
+TEST_F(Form1Test, ADatabaseFailureThroughTheWindowLeavesItIdle)
+{
+    testsupport::removeOnDrive("activity.sqlite");
+    form.Show();
+    find<QPushButton>("Command1")->click();
+    EXPECT_EQ(boxes.notices.size(), 1u);
+    EXPECT_TRUE(visible("Command2"));
+    EXPECT_TRUE(visible("Slider1"));
+    EXPECT_FALSE(visible("Command4"));
+}
+
+#ifndef Q_OS_WIN
+TEST_F(Form1Test, DisplayLogOpensTheFlatFileAsOneArgument)
+{
+    windowtest::writeRoster({{"C:/my logs/flat 1.txt;rm -rf x", ";Odd"}});
+    form.Show();
+    testsupport::RecordProgramStarts starts;
+
+    find<QPushButton>("Command6")->click();
+    windowtest::setEditor(QStringLiteral("my-editor --new-window"));
+    find<QPushButton>("Command6")->click();
+    find<QSlider>("VScroll1")->setValue(2); // no path
+    find<QPushButton>("Command6")->click();
+
+    const std::string path = TestEnvironment::instance().nativeOnDrive('c', "my logs/flat 1.txt;rm -rf x");
+    ASSERT_EQ(starts.starts.size(), 3u);
+    EXPECT_EQ(starts.starts[0].program, "xdg-open");
+    EXPECT_EQ(starts.starts[0].arguments, (Rows{path}));
+    EXPECT_EQ(starts.starts[1].program, "my-editor");
+    EXPECT_EQ(starts.starts[1].arguments, (Rows{"--new-window", path}));
+    EXPECT_EQ(starts.starts[2].arguments, (Rows{"--new-window"}));
+    EXPECT_TRUE(boxes.notices.empty());
+}
+#endif
+
+TEST_F(Form1Test, AnEditorThatCannotBeStartedIsShownInAMessageBox)
+{
+    form.Show();
+    platform::setProgramStarter([](const std::string&, const std::vector<std::string>&) {
+        throw platform::PlatformError(platform::ErrorNumber::ProgramStartFailed,
+                                      "The program xdg-open could not be started");
+    });
+    find<QPushButton>("Command6")->click();
+    platform::setProgramStarter(nullptr);
+    ASSERT_EQ(boxes.notices.size(), 1u);
+    EXPECT_NE(boxes.notices[0].find("could not be started"), std::string::npos);
+}
+
+TEST_F(Form1Test, QuitAndTheFrameEndTheProgram)
+{
+    form.Show();
+    testsupport::CatchProgramEnd catchEnd;
+    EXPECT_THROW(QTest::mouseClick(find<QPushButton>("Command5"), Qt::LeftButton), testsupport::ProgramEnded);
+
+    QCloseEvent close;
+    EXPECT_THROW(form.closeEvent(&close), testsupport::ProgramEnded);
+    EXPECT_FALSE(close.isAccepted());
+}
+
+TEST_F(Form1Test, QuitDuringARunEndsItWithTheFlatFileClosed)
+{
+    form.Show();
+    bool ended = false;
+    duringHandOvers({{1, [&] {
+                          ASSERT_TRUE(platform::SequentialFiles::instance().isOpen(module.FlatFileNr));
+                          testsupport::CatchProgramEnd catchEnd;
+                          try {
+                              find<QPushButton>("Command5")->click();
+                          } catch (const testsupport::ProgramEnded&) {
+                              ended = true;
+                          }
+                          EXPECT_FALSE(platform::SequentialFiles::instance().isOpen(module.FlatFileNr));
+                          find<QPushButton>("Command4")->click(); // the test's own end of the run
+                      }}});
+    find<QPushButton>("Command1")->click();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(windowtest::rowsOf("flat1.txt"), (Rows{" 1; 300"})) << "what was written before the end stays";
+}
+
+} // namespace

@@ -1,0 +1,293 @@
+// The stream configuration window: its controls, its load, the stream change with and without
+// the file-open dialog, typing into the boxes, reading and writing the roster file, and leaving.
+#include "boardfeed/core/Module1.h"
+#include "boardfeed/windows/Roster.h"
+
+#include "Scripted.h"
+#include "WindowTestSupport.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using windowtest::bytesOf;
+using windowtest::control;
+
+class FrameClosableRoster : public boardfeed::Roster {
+public:
+    using Roster::closeEvent;
+    using Roster::Roster;
+};
+
+class RosterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        windowtest::writeRoster({{"C:/flat1.txt", ";First"}, {"C:/flat2.txt", ";Second"}, {"C:/flat3.txt", ";Third"}});
+    }
+
+    template <typename Control = QWidget>
+    Control* find(const char* name)
+    {
+        return control<Control>(window, name);
+    }
+    std::string text(const char* name)
+    {
+        if (auto* box = window.findChild<QLineEdit*>(QLatin1String(name)))
+            return box->text().toStdString();
+        return find<QLabel>(name)->text().toStdString();
+    }
+    void moveTo(int n) { find<QSlider>("Slider1")->setValue(n); }
+    void click(const char* name) { find<QPushButton>(name)->click(); }
+    std::vector<std::pair<std::string, std::string>> entries(int from, int to)
+    {
+        std::vector<std::pair<std::string, std::string>> result;
+        for (int n = from; n <= to; ++n)
+            result.emplace_back(module.StreamFile.at(n), module.StreamDescription.at(n));
+        return result;
+    }
+
+    testsupport::ScriptedMessageBoxes boxes;
+    testsupport::ScriptedFileDialog dialog;
+    boardfeed::Module1 module;
+    int mainWindowShown = 0;
+    FrameClosableRoster window{module, [this] { ++mainWindowShown; }};
+};
+
+TEST_F(RosterTest, TheControlsHaveTheirCaptionsAndColours)
+{
+    EXPECT_EQ(window.windowTitle(), "Form1");
+    EXPECT_EQ(text("Label1"), "Select All the  Files and press the Exit  button");
+    EXPECT_EQ(text("Label2_0"), "Flat File Name");
+    EXPECT_EQ(text("Label2_2"), "Flat File Name");
+    EXPECT_EQ(text("Label4"), "Path of the Flat File");
+    EXPECT_EQ(text("Label3"), "Description");
+    EXPECT_EQ(text("Text1"), " ");
+    EXPECT_EQ(text("Text3"), "");
+    EXPECT_EQ(text("Text2"), "1");
+    EXPECT_EQ(find("Text1")->toolTip(), "Ini File Line");
+    EXPECT_EQ(find("Text3")->toolTip(), "Ini Line Description");
+    const std::map<const char*, const char*> buttons{{"Command1", "&Add file name to Ini Array"},
+                                                     {"Command4", "&Load INI File"},
+                                                     {"Command3", "&Write INI File"},
+                                                     {"Command6", "&Quit"},
+                                                     {"Command2", "&Exit"},
+                                                     {"Command5", "&Cancel"},
+                                                     {"Check1", "View Above Only       Dont update Array"}};
+    for (const auto& [name, caption] : buttons)
+        EXPECT_EQ(find<QAbstractButton>(name)->text().toStdString(), caption) << name;
+    const std::map<const char*, std::pair<const char*, QColor>> frames{
+        {"Frame4", {"Frame4", QColor(0x80, 0x80, 0x80)}},
+        {"Frame1", {"Select File Name (path)", QColor(0xFF, 0xC0, 0x80)}},
+        {"Frame2", {"Read / Write Configuration", QColor(0xFF, 0xC0, 0xC0)}},
+        {"Frame3", {"Leave this Form", QColor(0xFF, 0x80, 0x00)}}};
+    for (const auto& [name, look] : frames) {
+        auto* frame = find<QGroupBox>(name);
+        EXPECT_EQ(frame->title().toStdString(), look.first) << name;
+        EXPECT_EQ(frame->palette().color(frame->backgroundRole()), look.second) << name;
+    }
+    EXPECT_EQ(window.palette().color(window.backgroundRole()), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(find("Label1")->palette().color(find("Label1")->backgroundRole()), QColor(0xFF, 0xFF, 0x80));
+    EXPECT_EQ(find("Check1")->palette().color(find("Check1")->backgroundRole()), QColor(0xFF, 0xC0, 0x80));
+    EXPECT_EQ(find("Label1")->font().pointSize(), 18);
+    EXPECT_EQ(find("Text2")->font().pointSize(), 24);
+    EXPECT_TRUE(window.font().bold());
+    EXPECT_DOUBLE_EQ(window.font().pointSizeF(), 8.25);
+    for (const char* name : {"Slider1", "HScroll1"}) {
+        auto* slider = find<QAbstractSlider>(name);
+        EXPECT_EQ(slider->minimum(), 1) << name;
+        EXPECT_EQ(slider->maximum(), 20) << name;
+        EXPECT_EQ(slider->value(), 1) << name;
+    }
+}
+
+TEST_F(RosterTest, TheLoadShowsEntryOneWhateverTheMainWindowSelected)
+{
+    module.StreamIndex = 4;
+    module.StreamFile.at(4) = "C:/kept.txt";
+    window.Show();
+
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(module.StreamIndex, 1);
+    EXPECT_EQ(module.StreamCount, 3);
+    EXPECT_EQ(text("Text1"), "C:/flat1.txt");
+    EXPECT_EQ(text("Text3"), ";First");
+    EXPECT_EQ(text("Label4"), "C:/flat1.txt");
+    EXPECT_EQ(module.StreamFile.at(4), "C:/kept.txt");
+    EXPECT_TRUE(dialog.requests.empty());
+}
+
+TEST_F(RosterTest, MovingTheSliderPicksTheEntrysFileFromTheDialog)
+{
+    window.Show();
+    moveTo(2);
+    QTest::keyClicks(find<QLineEdit>("Text1"), "-typed");
+    dialog.choices = {std::string("C:/picked/five.txt")};
+    moveTo(5);
+
+    ASSERT_EQ(dialog.requests.size(), 2u);
+    EXPECT_EQ(dialog.requests[1].fileName, "C:/flat1.txt-typed") << "the dialog starts from what the box shows";
+    EXPECT_EQ(dialog.requests[1].title, "Select FlatText File Name ");
+    EXPECT_EQ(module.StreamFile.at(5), "C:/picked/five.txt");
+    EXPECT_EQ(module.StreamDescription.at(5), ";C:/picked/five.txt");
+    EXPECT_EQ(module.StreamIndex, 5);
+    EXPECT_EQ(module.StreamCount, 5);
+    EXPECT_EQ(text("Text2"), "5");
+    EXPECT_EQ(text("Text1"), "C:/picked/five.txt");
+    EXPECT_EQ(text("Text3"), ";C:/picked/five.txt");
+    EXPECT_EQ(text("Label4"), "C:/picked/five.txt");
+    EXPECT_EQ(find<QScrollBar>("HScroll1")->value(), 5);
+}
+
+TEST_F(RosterTest, ACancelledDialogGivesTheEntryThePathTheBoxShowed)
+{
+    window.Show();
+    moveTo(2); // cancelled as well: entry 2 keeps the path that entry 1 showed
+    EXPECT_EQ(module.StreamFile.at(2), "C:/flat1.txt");
+    moveTo(5);
+    EXPECT_EQ(module.StreamFile.at(5), "C:/flat1.txt");
+    EXPECT_EQ(module.StreamDescription.at(5), ";C:/flat1.txt");
+}
+
+TEST_F(RosterTest, TheArrowsMoveTheSliderAndTheDialogComesOnce)
+{
+    window.Show();
+    find<QScrollBar>("HScroll1")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(find<QSlider>("Slider1")->value(), 2);
+    EXPECT_EQ(text("Text2"), "2");
+    EXPECT_EQ(dialog.requests.size(), 1u);
+}
+
+TEST_F(RosterTest, ViewOnlyStepsThroughTheEntriesWithoutChangingThem)
+{
+    window.Show();
+    const auto before = entries(1, 7);
+    QTest::mouseClick(find<QCheckBox>("Check1"), Qt::LeftButton);
+    moveTo(7);
+    EXPECT_EQ(text("Text2"), "7");
+    EXPECT_EQ(text("Text1"), "");
+    moveTo(1);
+    EXPECT_EQ(text("Text1"), "C:/flat1.txt");
+
+    EXPECT_TRUE(dialog.requests.empty());
+    EXPECT_EQ(entries(1, 7), before);
+    EXPECT_EQ(module.StreamCount, 7) << "the next save hands entries 1 to 7 over";
+}
+
+TEST_F(RosterTest, TypingIntoEitherBoxStoresBothIntoTheShownEntry)
+{
+    window.Show();
+    find<QLineEdit>("Text1")->setText("C:/not typed.txt"); // filled by code: nothing stored
+    EXPECT_EQ(module.StreamFile.at(1), "C:/flat1.txt");
+
+    QTest::keyClicks(find<QLineEdit>("Text3"), "!");
+    EXPECT_EQ(module.StreamFile.at(1), "C:/not typed.txt");
+    EXPECT_EQ(module.StreamDescription.at(1), ";First!");
+    EXPECT_EQ(text("Label4"), "C:/flat1.txt") << "typing leaves the label";
+}
+
+TEST_F(RosterTest, LoadingTheRosterKeepsTheBoxesAndExitStoresThemOverIt)
+{
+    window.Show();
+    QTest::keyClicks(find<QLineEdit>("Text1"), "-mine");
+    windowtest::writeRoster({{"C:/other1.txt", ";Other"}, {"C:/other2.txt", ";Other2"}});
+    click("Command4");
+
+    EXPECT_EQ(module.StreamFile.at(1), "C:/other1.txt");
+    EXPECT_EQ(module.StreamCount, 2);
+    EXPECT_EQ(text("Text1"), "C:/flat1.txt-mine");
+    EXPECT_EQ(text("Text2"), "1");
+
+    click("Command2");
+    EXPECT_EQ(mainWindowShown, 1);
+    EXPECT_FALSE(window.isVisible());
+    boardfeed::Module1 reader;
+    reader.LoadStreamTable();
+    EXPECT_EQ(reader.StreamCount, 2);
+    EXPECT_EQ(reader.StreamFile.at(1), "C:/flat1.txt-mine");
+    EXPECT_EQ(reader.StreamDescription.at(1), ";First");
+    EXPECT_EQ(reader.StreamFile.at(2), "C:/other2.txt");
+}
+
+TEST_F(RosterTest, WriteSavesAndStaysWhileAddOnlyStores)
+{
+    window.Show();
+    const std::string saved = bytesOf("Wall.ini");
+    QTest::keyClicks(find<QLineEdit>("Text1"), "-a");
+    click("Command1");
+    EXPECT_EQ(bytesOf("Wall.ini"), saved);
+    EXPECT_EQ(module.StreamFile.at(1), "C:/flat1.txt-a");
+
+    click("Command3");
+    EXPECT_NE(bytesOf("Wall.ini"), saved);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(mainWindowShown, 0);
+}
+
+TEST_F(RosterTest, CancelAndTheFrameLeaveWithoutWritingAndKeepTheChanges)
+{
+    window.Show();
+    const std::string saved = bytesOf("Wall.ini");
+    QTest::keyClicks(find<QLineEdit>("Text1"), "-changed");
+    click("Command5");
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(mainWindowShown, 1);
+
+    window.Show();
+    QCloseEvent close;
+    window.closeEvent(&close);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(mainWindowShown, 2);
+    EXPECT_EQ(bytesOf("Wall.ini"), saved);
+    EXPECT_EQ(module.StreamFile.at(1), "C:/flat1.txt-changed");
+}
+
+TEST_F(RosterTest, ShownAgainAfterTheMainWindowChoseAnotherStreamTheBoxesStoreIntoTheirOwnEntry)
+{
+    window.Show();
+    moveTo(2);
+    click("Command5");
+    module.StreamIndex = 3; // the main window's stream selection
+    window.Show();
+
+    EXPECT_EQ(text("Text2"), "2");
+    QTest::keyClicks(find<QLineEdit>("Text3"), "x");
+    EXPECT_EQ(module.StreamIndex, 2);
+    EXPECT_EQ(module.StreamDescription.at(2), ";C:/flat1.txtx");
+    EXPECT_EQ(module.StreamDescription.at(3), ";Third");
+}
+
+TEST_F(RosterTest, AnEmptyTableSavesNoEntriesUntilTheSliderRaisesTheCount)
+{
+    testsupport::removeOnDrive("Wall.ini");
+    window.Show();
+    find<QLineEdit>("Text1")->clear();
+    QTest::keyClicks(find<QLineEdit>("Text1"), "C:/one.txt");
+    click("Command2");
+    EXPECT_EQ(bytesOf("Wall.ini"), "");
+    EXPECT_EQ(module.StreamFile.at(1), "C:/one.txt");
+}
+
+TEST_F(RosterTest, QuitEndsTheProgramWithoutWriting)
+{
+    window.Show();
+    const std::string saved = bytesOf("Wall.ini");
+    QTest::keyClicks(find<QLineEdit>("Text1"), "-lost");
+    testsupport::CatchProgramEnd catchEnd;
+    EXPECT_THROW(click("Command6"), testsupport::ProgramEnded);
+    EXPECT_EQ(bytesOf("Wall.ini"), saved);
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#include "platform/core/DriveMapping.h"
+#include "platform/core/SequentialFiles.h"
+
+#include "TestEnvironment.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using testsupport::TestEnvironment;
+
+struct MappingCase {
+    const char* path;
+    const char* expectedBelowDrives; // nullptr: the path passes unchanged
+};
+
+void PrintTo(const MappingCase& c, std::ostream* out) { *out << c.path; }
+
+class DriveMappingTest : public ::testing::TestWithParam<MappingCase> {};
+
+TEST_P(DriveMappingTest, MapsDriveLettersIntoTheDrivesFolder)
+{
+    const MappingCase& c = GetParam();
+    const std::string mapped = platform::toNativePath(c.path);
+    if (c.expectedBelowDrives)
+        EXPECT_EQ(mapped, TestEnvironment::instance().drivesFolder() + c.expectedBelowDrives);
+    else
+        EXPECT_EQ(mapped, c.path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, DriveMappingTest,
+                         ::testing::Values(MappingCase{"C:/Wall.ini", "/c/Wall.ini"},
+                                           MappingCase{"c:\\my.ini", "/c/my.ini"},
+                                           MappingCase{"D:\\logs\\flat 1.txt", "/d/logs/flat 1.txt"},
+                                           MappingCase{"C:Wall.pak", "/c/Wall.pak"}, MappingCase{"C:", "/c"},
+                                           MappingCase{"/tmp/flat.txt", nullptr},
+                                           MappingCase{"relative\\name.txt", nullptr}));
+
+TEST(DriveMapping, CreatesTheDriveFolderOnlyWhenAFileIsWrittenThere)
+{
+    const std::string driveFolder = TestEnvironment::instance().drivesFolder() + "/q";
+    platform::toNativePath("Q:/file.txt");
+    ASSERT_FALSE(std::filesystem::exists(driveFolder));
+
+    auto& files = platform::SequentialFiles::instance();
+    const int16_t nr = files.freeFile();
+    files.openForOutput("Q:/file.txt", nr);
+    files.close(nr);
+    EXPECT_TRUE(std::filesystem::is_regular_file(driveFolder + "/file.txt"));
+}
+
+TEST(DriveMapping, MapsNativePathsInsideADriveBackToDrivePaths)
+{
+    const std::string drives = TestEnvironment::instance().drivesFolder();
+    EXPECT_EQ(platform::toDrivePath(drives + "/c/flat/one.txt"), "C:/flat/one.txt");
+    EXPECT_EQ(platform::toDrivePath(drives + "/c"), "C:/");
+    EXPECT_EQ(platform::toDrivePath("/etc/hosts"), "/etc/hosts");
+    EXPECT_EQ(platform::toDrivePath(drives + "/cc/x"), drives + "/cc/x");
+}
+
+TEST(DriveMapping, UsesAPerUserFolderWhenTheVariableIsUnset)
+{
+    const std::string saved = TestEnvironment::instance().drivesFolder();
+    testsupport::setEnvironment("WALLBOARD_DRIVES", "");
+    const std::string mapped = platform::toNativePath("C:/Wall.ini");
+    platform::createDriveFolderFor("C:/Wall.ini");
+    testsupport::setEnvironment("WALLBOARD_DRIVES", saved);
+
+    const std::string expectedRoot = TestEnvironment::instance().root() + "/home/.local/share/wallboard/drives";
+    EXPECT_EQ(mapped, expectedRoot + "/c/Wall.ini");
+    EXPECT_TRUE(std::filesystem::is_directory(expectedRoot + "/c"));
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+#include "platform/core/SequentialFiles.h"
+#include "platform/core/PlatformError.h"
+
+#include "FileHelpers.h"
+#include "TestEnvironment.h"
+
+#include "ErrorHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+using platform::ErrorNumber;
+using platform::PlatformError;
+using platform::SequentialFiles;
+using testsupport::readBytes;
+using testsupport::writeBytes;
+
+std::string native(const std::string& relative) { return testsupport::onDrive(relative); }
+
+class SequentialFilesTest : public ::testing::Test {
+protected:
+    void TearDown() override { files.closeAll(); }
+    SequentialFiles& files = SequentialFiles::instance();
+};
+
+TEST_F(SequentialFilesTest, PrintAndQuotedWriteAreByteExact)
+{
+    const int16_t nr = files.freeFile();
+    files.openForOutput("C:/bytes.txt", nr);
+    files.print(nr, std::string("a\0b", 3));
+    files.writeQuoted(nr, "say \"hi\"");
+    files.print(nr, "");
+    files.close(nr);
+    EXPECT_EQ(readBytes(native("bytes.txt")), std::string("a\0b\r\n\"say \"hi\"\"\r\n\r\n", 19));
+}
+
+TEST_F(SequentialFilesTest, ReadsLinesEndedByCrOrCrLfAndALastLineWithoutEnd)
+{
+    writeBytes(native("lines.txt"), std::string("one\r\ntwo\rthree\n\0four\r\r\nlast", 27));
+    const int16_t nr = files.freeFile();
+    files.openForInput("C:/lines.txt", nr);
+    std::vector<std::string> lines;
+    while (!files.eof(nr))
+        lines.push_back(files.lineInput(nr));
+    files.close(nr);
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", std::string("three\n\0four", 11), "", "last"}));
+}
+
+TEST_F(SequentialFilesTest, ReadingPastTheEndFails)
+{
+    writeBytes(native("one.txt"), "x\r\n");
+    const int16_t nr = files.freeFile();
+    files.openForInput("C:/one.txt", nr);
+    EXPECT_EQ(files.lineInput(nr), "x");
+    EXPECT_TRUE(files.eof(nr));
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.lineInput(nr); }), ErrorNumber::ReadPastEnd);
+}
+
+TEST_F(SequentialFilesTest, EachKindOfFailureHasItsOwnNumber)
+{
+    writeBytes(native("present.txt"), "x");
+    const int16_t nr = files.freeFile();
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.openForInput("C:/absent.txt", nr); }), ErrorNumber::FileNotFound);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.openForInput("C:/no folder/absent.txt", nr); }),
+              ErrorNumber::FolderNotFound);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.openForOutput("C:/no folder/new.txt", nr); }),
+              ErrorNumber::FolderNotFound);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.openForOutput("C:\\*.ini", nr); }), ErrorNumber::BadFileName);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.openForOutput("", nr); }), ErrorNumber::BadFileName);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.openForOutput("C:/folder/", nr); }), ErrorNumber::BadFileName);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.openForOutput("C:", nr); }), ErrorNumber::AccessDenied);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.print(nr, "x"); }), ErrorNumber::FileNumberNotOpen);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.close(nr); }), ErrorNumber::FileNumberNotOpen);
+
+    files.openForInput("C:/present.txt", nr);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.print(nr, "x"); }), ErrorNumber::WrongFileMode);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.openForInput("C:/present.txt", nr); }),
+              ErrorNumber::FileNumberInUse);
+}
+
+TEST_F(SequentialFilesTest, FreeFileGivesTheLowestNumberNotInUse)
+{
+    writeBytes(native("a.txt"), "a");
+    const int16_t first = files.freeFile();
+    files.openForInput("C:/a.txt", first);
+    const int16_t second = files.freeFile();
+    files.openForInput("C:/a.txt", second);
+    EXPECT_GT(first, 0);
+    EXPECT_NE(first, second);
+    files.close(first);
+    EXPECT_EQ(files.freeFile(), first);
+}
+
+TEST_F(SequentialFilesTest, OutputReplacesTheTargetOnlyWhenClosed)
+{
+    writeBytes(native("board.pak"), "old content");
+    const int16_t nr = files.freeFile();
+    files.openForOutput("C:/board.pak", nr);
+    files.print(nr, "new content");
+    EXPECT_EQ(readBytes(native("board.pak")), "old content");
+
+    const int16_t reader = files.freeFile();
+    files.openForInput("C:/board.pak", reader);
+    EXPECT_EQ(files.lineInput(reader), "old content");
+    files.close(reader);
+
+    files.close(nr);
+    EXPECT_EQ(readBytes(native("board.pak")), "new content\r\n");
+}
+
+TEST_F(SequentialFilesTest, AnOpenedAndClosedOutputFileIsEmpty)
+{
+    writeBytes(native("emptied.txt"), "something");
+    const int16_t nr = files.freeFile();
+    files.openForOutput("C:/emptied.txt", nr);
+    files.close(nr);
+    EXPECT_EQ(readBytes(native("emptied.txt")), "");
+}
+
+#ifndef _WIN32
+// Limits the size of the files this process may write, so that a write fails for real.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(SequentialFilesTest, AFailedPrintKeepsThePreviousFileAndTheCloseReportsIt)
+{
+    writeBytes(native("roster.ini"), "previous roster");
+    const int16_t nr = files.freeFile();
+    files.openForOutput("C:/roster.ini", nr);
+    {
+        FileSizeLimit limit(1024);
+        EXPECT_EQ(testsupport::errorNumberOf([&] { files.print(nr, std::string(200000, 'x')); }),
+                  ErrorNumber::DeviceError);
+    }
+    files.print(nr, "later line");
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.close(nr); }), ErrorNumber::DeviceError);
+    EXPECT_FALSE(files.isOpen(nr));
+    EXPECT_EQ(readBytes(native("roster.ini")), "previous roster");
+}
+#endif
+
+} // namespace

@@ -1,0 +1,230 @@
+// The roster editor's lines: how the line number, Add, Write and Load move them between the
+// module state and the roster file.
+#include "rostermanager/core/RosterEditor.h"
+#include "rostermanager/core/Module1.h"
+
+#include "platform/core/PlatformError.h"
+
+#include "RosterManagerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+using namespace rostermanagertest;
+using rostermanager::EditorBoxes;
+using rostermanager::Module1;
+using rostermanager::RosterEditor;
+
+class RosterEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override { started = editor.Load(); }
+
+    // Makes path the current roster file, removing what an earlier test left there.
+    void useRosterFile(const std::string& name)
+    {
+        module.CurrentRosterPath = "C:\\" + name;
+        std::remove(onDrive(name).c_str());
+    }
+
+    // Moves the line number through 1 to last and stores "t<n>" and "d<n>" at each line.
+    void fillLines(int last)
+    {
+        for (int16_t n = 1; n <= last; ++n) {
+            editor.ShowLine(n);
+            editor.AddLine(n, "t" + std::to_string(n), "d" + std::to_string(n));
+        }
+    }
+
+    Module1 module;
+    RosterEditor editor{module};
+    EditorBoxes started;
+};
+
+TEST_F(RosterEditorTest, StartsWithThirtyEmptyLinesOnTheDefaultFile)
+{
+    EXPECT_EQ(module.CurrentRosterPath, "c:\\my.ini");
+    EXPECT_EQ(module.RosterLines, 1);
+    EXPECT_EQ(module.RosterTexts.upperBound(), 30);
+    EXPECT_EQ(module.RosterDescriptions.upperBound(), 30);
+    EXPECT_EQ(started.LineNumber, "");
+    EXPECT_EQ(started.Text, " ");
+    EXPECT_EQ(started.Description, "");
+}
+
+TEST_F(RosterEditorTest, AddRightAfterStartStoresOneBlankThatWriteLeavesOut)
+{
+    std::remove(onDrive("my.ini").c_str());
+    editor.AddLine(1, started.Text, started.Description);
+    EXPECT_EQ(module.RosterTexts.at(1), " ");
+    EXPECT_EQ(module.RosterDescriptions.at(1), "");
+
+    editor.WriteLines(1, started.Text, started.Description);
+    EXPECT_EQ(bytesOf("my.ini"), line(";Ini File =c:\\my.ini"));
+}
+
+TEST_F(RosterEditorTest, ADescriptionWithoutSemicolonComesBackWithOne)
+{
+    useRosterFile("semicolon.ini");
+    editor.WriteLines(1, "C:/logs/flat.txt", "flat.txt");
+    editor.AddLine(1, "", "");
+
+    const EditorBoxes shown = editor.LoadLines(1);
+    EXPECT_EQ(shown.Text, "C:/logs/flat.txt");
+    EXPECT_EQ(shown.Description, ";flat.txt");
+}
+
+TEST_F(RosterEditorTest, MovingFromOneToTwoRightAfterStartShrinksTheArraysToTwo)
+{
+    const EditorBoxes shown = editor.ShowLine(2);
+    EXPECT_EQ(shown.LineNumber, "2");
+    EXPECT_EQ(module.RosterLines, 2);
+    EXPECT_EQ(module.RosterTexts.upperBound(), 2);
+    EXPECT_EQ(module.RosterDescriptions.upperBound(), 2);
+}
+
+TEST_F(RosterEditorTest, MovingDownNeverLowersTheLinesThatWriteWrites)
+{
+    useRosterFile("down.ini");
+    fillLines(5);
+    editor.ShowLine(2);
+    EXPECT_EQ(module.RosterLines, 5);
+
+    editor.WriteLines(2, "t2", "d2");
+    EXPECT_EQ(bytesOf("down.ini"), headedFileOf("C:\\down.ini", 5));
+}
+
+TEST_F(RosterEditorTest, WriteStoresWhatTheBoxesShowBeforeWriting)
+{
+    useRosterFile("boxes.ini");
+    editor.ShowLine(2);
+    editor.WriteLines(2, "typed.txt", "Typed");
+    EXPECT_EQ(module.RosterTexts.at(2), "typed.txt");
+    EXPECT_EQ(module.RosterDescriptions.at(2), "Typed");
+    EXPECT_EQ(bytesOf("boxes.ini"), line(";Ini File =C:\\boxes.ini") + line(";Typed") + line("typed.txt"));
+}
+
+TEST_F(RosterEditorTest, LoadingAMissingFileKeepsTheLinesUpToTheLineNumberOnly)
+{
+    useRosterFile("missing.ini");
+    fillLines(10);
+    editor.ShowLine(4);
+
+    const EditorBoxes shown = editor.LoadLines(4);
+    EXPECT_EQ(module.RosterLines, 4);
+    EXPECT_EQ(module.RosterTexts.upperBound(), 4);
+    EXPECT_EQ(module.RosterTexts.at(1), "t1");
+    EXPECT_EQ(shown.Text, "t4");
+    EXPECT_EQ(shown.Description, "d4");
+}
+
+TEST_F(RosterEditorTest, LoadingThreeEntriesOverTenLinesKeepsTheRestUntilTheLineNumberGrows)
+{
+    useRosterFile("three.ini");
+    putBytes("three.ini", headedFileOf("C:\\three.ini", 3));
+    for (int16_t n = 1; n <= 10; ++n) {
+        editor.ShowLine(n);
+        editor.AddLine(n, "old" + std::to_string(n), "Old" + std::to_string(n));
+    }
+    editor.ShowLine(3);
+
+    EditorBoxes shown = editor.LoadLines(3);
+    EXPECT_EQ(module.RosterLines, 3);
+    EXPECT_EQ(shown.Text, "t3");
+    EXPECT_EQ(shown.Description, ";d3");
+    EXPECT_EQ(module.RosterTexts.upperBound(), 10);
+    EXPECT_EQ(module.RosterTexts.at(7), "old7");
+
+    shown = editor.ShowLine(4);
+    EXPECT_EQ(module.RosterLines, 4);
+    EXPECT_EQ(module.RosterTexts.upperBound(), 4);
+    EXPECT_EQ(module.RosterDescriptions.upperBound(), 4);
+    EXPECT_EQ(shown.Text, "old4");
+
+    editor.WriteLines(4, shown.Text, shown.Description);
+    EXPECT_EQ(bytesOf("three.ini"), headedFileOf("C:\\three.ini", 3) + line(";Old4") + line("old4"));
+}
+
+TEST_F(RosterEditorTest, LoadingThreeEntriesAtLineFiveKeepsFiveLines)
+{
+    useRosterFile("three.ini");
+    putBytes("three.ini", headedFileOf("C:\\three.ini", 3));
+    fillLines(10);
+    editor.ShowLine(5);
+
+    const EditorBoxes shown = editor.LoadLines(5);
+    EXPECT_EQ(module.RosterLines, 5);
+    EXPECT_EQ(module.RosterTexts.upperBound(), 5);
+    EXPECT_EQ(module.RosterDescriptions.upperBound(), 5);
+    EXPECT_EQ(module.RosterTexts.at(2), "t2");
+    EXPECT_EQ(shown.LineNumber, "5");
+    EXPECT_EQ(shown.Text, "t5");
+}
+
+TEST_F(RosterEditorTest, AFileOfFortyEntriesGrowsTheArraysAndIsWrittenBackUnchanged)
+{
+    useRosterFile("forty.ini");
+    const std::string original = headedFileOf("C:\\forty.ini", 40);
+    putBytes("forty.ini", original);
+
+    const EditorBoxes shown = editor.LoadLines(1);
+    EXPECT_EQ(module.RosterLines, 40);
+    EXPECT_EQ(module.RosterTexts.upperBound(), 40);
+    EXPECT_EQ(module.RosterDescriptions.at(40), ";d40");
+
+    editor.WriteLines(1, shown.Text, shown.Description);
+    EXPECT_EQ(bytesOf("forty.ini"), original);
+}
+
+TEST_F(RosterEditorTest, LinesWithoutADescriptionLineLoadWithAnEmptyOne)
+{
+    useRosterFile("short.ini");
+    putBytes("short.ini", line(";Ini File =C:\\short.ini") + line(";d1") + line("t1") + line("t2") + line("t3"));
+
+    editor.LoadLines(1);
+    EXPECT_EQ(module.RosterLines, 3);
+    EXPECT_EQ(module.RosterDescriptions.at(1), ";d1");
+    EXPECT_EQ(module.RosterTexts.at(3), "t3");
+    EXPECT_EQ(module.RosterDescriptions.at(2), "");
+    EXPECT_EQ(module.RosterDescriptions.at(3), "");
+}
+
+TEST(PickFile, JoinsFolderAndNameWithOneNativeSeparatorEvenAtTheRoot)
+{
+#ifdef _WIN32
+    const std::string separator = "\\";
+    const std::string root = "C:\\";
+#else
+    const std::string separator = "/";
+    const std::string root = "C:/";
+#endif
+    const auto inRoot = RosterEditor::PickFile(root, "flat.txt");
+    EXPECT_EQ(inRoot.Text, root + separator + "flat.txt");
+    EXPECT_EQ(inRoot.Description, "flat.txt");
+
+    const std::string folder = "C:" + separator + "logs";
+    EXPECT_EQ(RosterEditor::PickFile(folder, "a.txt").Text, folder + separator + "a.txt");
+}
+
+TEST(CreateSpareRoster, WritesSevenLinesEachEndingInTwoCarriageReturnsAndALineFeed)
+{
+    Module1 module;
+    module.CreateSpareRoster("C:\\spare.ini");
+    EXPECT_EQ(bytesOf("spare.ini"), ";Ini File =C:\\spare.ini\r\r\n"
+                                    ";spare\r\r\nspare\r\r\n"
+                                    ";spare\r\r\nspare\r\r\n"
+                                    ";spare\r\r\nspare\r\r\n");
+}
+
+TEST(CreateSpareRoster, ReplacesAnExistingRosterFile)
+{
+    putBytes("replaced.ini", headedFileOf("C:\\replaced.ini", 5));
+    Module1 module;
+    module.CreateSpareRoster("C:/replaced.ini");
+    EXPECT_EQ(bytesOf("replaced.ini"), line(";Ini File =C:/replaced.ini") + line(";spare") + line("spare") +
+                                           line(";spare") + line("spare") + line(";spare") + line("spare"));
+}
+
+} // namespace
