@@ -23,6 +23,8 @@ done
 desktop-file-validate "$prefix"/share/applications/*.desktop \
   "$prefix"/share/doc/wallboard/examples/*.desktop || fail "desktop-file-validate"
 appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml || fail "appstreamcli validate"
+# The tree as a whole: each metainfo's launchable desktop entry and its icon are found.
+appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tree"
 grep -q "<release version=\"$version\"" "$prefix"/share/metainfo/org.wallboard.Boardfeed.metainfo.xml ||
   fail "metainfo does not name release $version"
 
