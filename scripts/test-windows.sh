@@ -36,4 +36,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wine wineboot --init >/dev/null 2>&1
   wineserver --wait
 fi
+# Drive letters are real under Wine: the tests' files lie in the root of the prefix's drive C.
+# What an earlier run left there goes, so that every run starts as the first.
+find "$WINEPREFIX/drive_c" -mindepth 1 -maxdepth 1 ! -name windows ! -name users ! -name 'Program*' \
+  -exec rm -rf {} +
 ctest --test-dir "$build_dir" --output-on-failure

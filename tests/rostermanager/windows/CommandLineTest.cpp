@@ -4,6 +4,7 @@
 #include "rostermanager/core/Module1.h"
 #include "rostermanager/windows/Form1.h"
 
+#include "CaseNames.h"
 #include "RosterManagerTestSupport.h"
 #include "Scripted.h"
 
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLineRuns,
                                                    {"/home/jo/wall rosters/a b.ini"},
                                                    "/home/jo/wall rosters/a b.ini"},
                                            RunCase{"DashNameAfterDoubleDash", {"--", "-odd.ini"}, "-odd.ini"}),
-                         [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return testsupport::caseName(info.index, info.param.name); });
 
 struct EndCase {
     const char* name;
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {""},
                 "RosterManager: the roster file name is empty.\nTry 'RosterManager --help' for more information.\n",
                 2}),
-    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+    [](const auto& info) { return testsupport::caseName(info.index, info.param.name); });
 
 TEST(CommandLineHelp, NamesTheOptionsAndTheDefaultRosterFile)
 {
