@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // The few calls of the operating system that writing a file needs, one implementation per kind
 // of system (PosixFileCalls.cpp, WindowsFileCalls.cpp). Failures come back as errno values.
@@ -40,6 +41,8 @@ int closeHandle(Handle handle);
 // holds open is waited for a little where the system refuses to replace it meanwhile.
 int replaceTarget(const std::string& finished, const std::string& target);
 void removeFile(const std::string& path);
+// The names of the entries of a folder; none when it cannot be read.
+std::vector<std::string> namesIn(const std::string& folder);
 
 long currentProcess();
 bool processRuns(long process);

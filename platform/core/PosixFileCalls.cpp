@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -180,6 +181,18 @@ int replaceTarget(const std::string& finished, const std::string& target)
 }
 
 void removeFile(const std::string& path) { (void)::unlink(path.c_str()); }
+
+std::vector<std::string> namesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing)
+        return names;
+    while (const dirent* entry = ::readdir(listing))
+        names.emplace_back(entry->d_name);
+    ::closedir(listing);
+    return names;
+}
 
 long currentProcess() { return static_cast<long>(identity().process); }
 

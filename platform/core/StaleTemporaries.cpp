@@ -3,8 +3,6 @@
 #include "NativeFileCalls.h"
 
 #include <cctype>
-#include <filesystem>
-#include <system_error>
 
 namespace platform {
 
@@ -45,13 +43,11 @@ std::string temporaryNameFor(const std::string& nativeTarget)
 
 void removeStaleTemporaries(const std::string& nativeFolder)
 {
-    namespace fs = std::filesystem;
-    std::error_code unreadable; // a folder that cannot be listed has nothing to clean up
-    for (fs::directory_iterator entry(nativeFolder.empty() ? "." : nativeFolder, unreadable), end;
-         !unreadable && entry != end; entry.increment(unreadable)) {
-        const long writer = writerOf(entry->path().filename().string());
+    const std::string folder = nativeFolder.empty() ? "." : nativeFolder;
+    for (const std::string& name : native::namesIn(folder)) {
+        const long writer = writerOf(name);
         if (writer != 0 && writer != native::currentProcess() && !native::processRuns(writer))
-            native::removeFile(entry->path().string());
+            native::removeFile(folder + '/' + name);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <filesystem>
+#include <system_error>
 
 #include <fcntl.h>
 #include <io.h>
@@ -26,6 +28,19 @@ std::wstring wide(const std::string& path)
     std::wstring converted(static_cast<std::size_t>(size), L'\0');
     MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), converted.data(), size);
     return converted;
+}
+
+// The replace call wants full paths with backslashes.
+std::wstring fullPath(const std::string& path)
+{
+    const std::wstring given = wide(path);
+    const DWORD size = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return given;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(given.c_str(), size, full.data(), nullptr);
+    full.resize(length);
+    return full;
 }
 
 bool heldByAnotherProgram(DWORD error)
@@ -120,8 +135,8 @@ int closeHandle(Handle handle) { return _close(handle) == 0 ? 0 : errno; }
 
 int replaceTarget(const std::string& finished, const std::string& target)
 {
-    const std::wstring from = wide(finished);
-    const std::wstring to = wide(target);
+    const std::wstring from = fullPath(finished);
+    const std::wstring to = fullPath(target);
     DWORD error = ERROR_SUCCESS;
     for (int attempt = 1; attempt <= kReplaceAttempts; ++attempt) {
         error = replaceOnce(from, to);
@@ -136,6 +151,16 @@ int replaceTarget(const std::string& finished, const std::string& target)
 }
 
 void removeFile(const std::string& path) { DeleteFileW(wide(path).c_str()); }
+
+std::vector<std::string> namesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code unreadable;
+    for (std::filesystem::directory_iterator entry(folder, unreadable), end; !unreadable && entry != end;
+         entry.increment(unreadable))
+        names.push_back(entry->path().filename().string());
+    return names;
+}
 
 long currentProcess() { return static_cast<long>(GetCurrentProcessId()); }
 
