@@ -1,5 +1,6 @@
 // Asked from outside to end, a program ends as Quit does: its open file is closed whole and no
-// temporary file is left. The writer is a child program, ended while it writes.
+// temporary file is left. The writer is a child program, ended while it writes; the quit of the
+// application is how the end of the desktop session reaches a program.
 #include "FileHelpers.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,8 @@ namespace fs = std::filesystem;
 
 struct EndRequest {
     const char* name;
-    int signal; // 0: the program quits its application itself
+    const char* how; // what the writer is told: how it writes and how it is asked to end
+    int signal;      // 0: the writer quits its application itself
 };
 
 void PrintTo(const EndRequest& r, std::ostream* out) { *out << r.name; }
@@ -36,7 +38,7 @@ pid_t startWriter(const EndRequest& request, int& output)
     if (child == 0) {
         ::dup2(pipeEnds[1], STDOUT_FILENO);
         ::close(pipeEnds[0]);
-        ::execl(END_REQUEST_WRITER, END_REQUEST_WRITER, request.signal == 0 ? "quit" : "signal", nullptr);
+        ::execl(END_REQUEST_WRITER, END_REQUEST_WRITER, request.how, nullptr);
         ::_exit(127);
     }
     ::close(pipeEnds[1]);
@@ -90,8 +92,11 @@ TEST_P(ProgramEndRequests, EndTheProgramWithItsFileWholeAndNoTemporaryFileLeft)
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, ProgramEndRequests,
-                         ::testing::Values(EndRequest{"Terminate", SIGTERM}, EndRequest{"Interrupt", SIGINT},
-                                           EndRequest{"HangUp", SIGHUP}, EndRequest{"QuitOfTheApplication", 0}),
+                         ::testing::Values(EndRequest{"Terminate", "signal", SIGTERM},
+                                           EndRequest{"Interrupt", "signal", SIGINT},
+                                           EndRequest{"HangUp", "signal", SIGHUP},
+                                           EndRequest{"QuitOfTheApplication", "quit", 0},
+                                           EndRequest{"QuitDuringARun", "quit-during-run", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
