@@ -40,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, DriveMappingTest,
                                            MappingCase{"/tmp/flat.txt", nullptr},
                                            MappingCase{"relative\\name.txt", nullptr}));
 
+#ifndef _WIN32
+// Drive folders exist only where the system has no drive letters of its own.
 TEST(DriveMapping, DriveCIsMadeWhenAFileIsFirstWrittenThere)
 {
     const std::string driveFolder = TestEnvironment::instance().drivesFolder() + "/c";
@@ -75,6 +77,8 @@ TEST(DriveMapping, ADriveLetterWithoutAFolderIsAPathNotFound)
     EXPECT_TRUE(std::filesystem::is_regular_file(driveFolder + "/spare.ini"));
 }
 
+#endif
+
 TEST(DriveMapping, MapsNativePathsInsideADriveBackToDrivePaths)
 {
     const std::string drives = TestEnvironment::instance().drivesFolder();
@@ -84,6 +88,7 @@ TEST(DriveMapping, MapsNativePathsInsideADriveBackToDrivePaths)
     EXPECT_EQ(platform::toDrivePath(drives + "/cc/x"), drives + "/cc/x");
 }
 
+#ifndef _WIN32
 // The dialogs hand out the folder as the system resolves it; the variable may name it otherwise.
 TEST(DriveMapping, RecognisesTheDrivesFolderNamedWithATrailingSlashOrThroughALink)
 {
@@ -97,6 +102,7 @@ TEST(DriveMapping, RecognisesTheDrivesFolderNamedWithATrailingSlashOrThroughALin
     }
     testsupport::setEnvironment("WALLBOARD_DRIVES", drives);
 }
+#endif
 
 TEST(DriveMapping, UsesAPerUserFolderWhenTheVariableIsUnset)
 {
