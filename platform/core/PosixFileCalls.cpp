@@ -121,7 +121,8 @@ TargetFile describeTarget(const std::string& path)
     }
     target.exists = true;
     target.isFolder = S_ISDIR(file.st_mode);
-    target.writable = writableByThisProcess(file);
+    // Links that lead round in a circle name no file that could be written.
+    target.writable = !S_ISLNK(file.st_mode) && writableByThisProcess(file);
     target.mode = file.st_mode & 07777;
     target.owner = static_cast<long>(file.st_uid);
     target.group = static_cast<long>(file.st_gid);
