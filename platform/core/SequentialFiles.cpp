@@ -61,6 +61,14 @@ PlatformError lostLines(const std::string& path, bool inPlace)
                                                                   "keeps its previous content)"));
 }
 
+std::string printedLine(std::string_view text)
+{
+    std::string line;
+    line.reserve(text.size() + 2);
+    line.append(text).append({kCr, kLf});
+    return line;
+}
+
 std::string readWhole(std::FILE* stream, bool& failed)
 {
     std::string content;
@@ -179,21 +187,9 @@ void SequentialFiles::write(int16_t fileNr, std::string_view bytes, bool again)
         --file.linesLost;
 }
 
-void SequentialFiles::print(int16_t fileNr, std::string_view text)
-{
-    std::string line;
-    line.reserve(text.size() + 2);
-    line.append(text).append({kCr, kLf});
-    write(fileNr, line);
-}
+void SequentialFiles::print(int16_t fileNr, std::string_view text) { write(fileNr, printedLine(text)); }
 
-void SequentialFiles::retryPrint(int16_t fileNr, std::string_view text)
-{
-    std::string line;
-    line.reserve(text.size() + 2);
-    line.append(text).append({kCr, kLf});
-    write(fileNr, line, true);
-}
+void SequentialFiles::retryPrint(int16_t fileNr, std::string_view text) { write(fileNr, printedLine(text), true); }
 
 void SequentialFiles::writeQuoted(int16_t fileNr, std::string_view text)
 {
