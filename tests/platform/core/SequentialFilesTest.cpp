@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include "ChildProcess.h"
 #include "FileSizeLimit.h"
 #endif
@@ -217,6 +219,30 @@ TEST_F(SequentialFilesTest, AWriteBeyondTheFileSizeLimitFailsAsAPrintWithoutEndi
         return 1;
     });
     EXPECT_EQ(outcome, 0);
+}
+#endif
+
+#ifdef _WIN32
+// Another program that holds the target open without sharing its deletion keeps it from being
+// replaced: the close waits a little, then fails and keeps the previous file; once the other
+// program lets go, the next write replaces it.
+TEST_F(SequentialFilesTest, AFileHeldOpenByAnotherProgramIsReplacedOnceItIsLetGo)
+{
+    writeBytes(native("held.pak"), "previous");
+    HANDLE held = CreateFileA(native("held.pak").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const int16_t nr = files.freeFile();
+    files.openForOutput("C:/held.pak", nr);
+    files.print(nr, "new");
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.close(nr); }), ErrorNumber::AccessDenied);
+    CloseHandle(held);
+    EXPECT_EQ(readBytes(native("held.pak")), "previous");
+
+    files.openForOutput("C:/held.pak", nr);
+    files.print(nr, "new");
+    files.close(nr);
+    EXPECT_EQ(readBytes(native("held.pak")), "new\r\n");
 }
 #endif
 
