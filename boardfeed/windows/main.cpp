@@ -7,6 +7,7 @@
 #include "boardfeed/engine/KeychainCredentialStore.h"
 #include "boardfeed/engine/PasswordSource.h"
 #include "platform/core/ProgramControl.h"
+#include "platform/qt/ProgramEndRequests.h"
 #include "platform/qt/ProgramStart.h"
 #include "platform/widgets/QtFileOpenDialog.h"
 #include "platform/widgets/QtMessageBoxes.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Boardfeed"));
+    platform::endProgramOnRequest(application); // signals and the end of the session end it as Quit
 
     // The real seams behind the logic: boxes, the file dialog, the credential store and the
     // start of the text editor.

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "Form1.h"
 
+#include "platform/qt/ProgramEndRequests.h"
 #include "platform/widgets/QtFileOpenDialog.h"
 #include "platform/widgets/QtMessageBoxes.h"
 #include "rostermanager/core/Module1.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("RosterManager"));
     QApplication::setApplicationVersion(QStringLiteral(WALLBOARD_VERSION));
+    platform::endProgramOnRequest(application); // signals and the end of the session end it as Quit
 
     // The real seams behind the logic: message boxes and the file dialog.
     platform::QtMessageBoxes boxes;
