@@ -2,6 +2,7 @@
 #include "platform/core/PlatformError.h"
 #include "platform/core/SequentialFiles.h"
 
+#include "CaseNames.h"
 #include "TestEnvironment.h"
 
 #include <filesystem>
@@ -22,14 +23,20 @@ void PrintTo(const MappingCase& c, std::ostream* out) { *out << c.path; }
 
 class DriveMappingTest : public ::testing::TestWithParam<MappingCase> {};
 
+// Where the system has drive letters of its own, they are real: every path passes unchanged.
 TEST_P(DriveMappingTest, MapsDriveLettersIntoTheDrivesFolder)
 {
     const MappingCase& c = GetParam();
     const std::string mapped = platform::toNativePath(c.path);
+#ifdef _WIN32
+    EXPECT_EQ(mapped, c.path);
+    EXPECT_EQ(platform::toDrivePath(c.path), c.path);
+#else
     if (c.expectedBelowDrives)
         EXPECT_EQ(mapped, TestEnvironment::instance().drivesFolder() + c.expectedBelowDrives);
     else
         EXPECT_EQ(mapped, c.path);
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, DriveMappingTest,
@@ -38,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, DriveMappingTest,
                                            MappingCase{"D:\\logs\\flat 1.txt", "/d/logs/flat 1.txt"},
                                            MappingCase{"C:Wall.pak", "/c/Wall.pak"}, MappingCase{"C:", "/c"},
                                            MappingCase{"/tmp/flat.txt", nullptr},
-                                           MappingCase{"relative\\name.txt", nullptr}));
+                                           MappingCase{"relative\\name.txt", nullptr}),
+                         [](const auto& info) { return testsupport::caseName(info.index, info.param.path); });
 
 #ifndef _WIN32
 // Drive folders exist only where the system has no drive letters of its own.
@@ -77,8 +85,6 @@ TEST(DriveMapping, ADriveLetterWithoutAFolderIsAPathNotFound)
     EXPECT_TRUE(std::filesystem::is_regular_file(driveFolder + "/spare.ini"));
 }
 
-#endif
-
 TEST(DriveMapping, MapsNativePathsInsideADriveBackToDrivePaths)
 {
     const std::string drives = TestEnvironment::instance().drivesFolder();
@@ -88,7 +94,6 @@ TEST(DriveMapping, MapsNativePathsInsideADriveBackToDrivePaths)
     EXPECT_EQ(platform::toDrivePath(drives + "/cc/x"), drives + "/cc/x");
 }
 
-#ifndef _WIN32
 // The dialogs hand out the folder as the system resolves it; the variable may name it otherwise.
 TEST(DriveMapping, RecognisesTheDrivesFolderNamedWithATrailingSlashOrThroughALink)
 {
@@ -102,7 +107,6 @@ TEST(DriveMapping, RecognisesTheDrivesFolderNamedWithATrailingSlashOrThroughALin
     }
     testsupport::setEnvironment("WALLBOARD_DRIVES", drives);
 }
-#endif
 
 TEST(DriveMapping, UsesAPerUserFolderWhenTheVariableIsUnset)
 {
@@ -116,5 +120,7 @@ TEST(DriveMapping, UsesAPerUserFolderWhenTheVariableIsUnset)
     EXPECT_EQ(mapped, expectedRoot + "/c/Wall.ini");
     EXPECT_TRUE(std::filesystem::is_directory(expectedRoot + "/c"));
 }
+
+#endif
 
 } // namespace
