@@ -21,6 +21,6 @@ int main(int argc, char** argv)
 
     rostermanager::Module1 module;
     rostermanager::Form1 editor(module);
-    editor.Show();
+    editor.show();
     return QApplication::exec();
 }

@@ -34,7 +34,7 @@ class Form1Test : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        form.Show();
+        form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     }
 
