@@ -5,8 +5,8 @@
 
 #include "platform/widgets/FileListBoxes.h"
 
+#include "EditorWindowTest.h"
 #include "RosterManagerTestSupport.h"
-#include "Scripted.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -30,49 +30,7 @@ using testsupport::TestEnvironment;
 
 using testsupport::makeFolder;
 
-class Form1Test : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        form.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    }
-
-    template <typename Widget>
-    Widget* control(const char* name, QWidget* window = nullptr)
-    {
-        Widget* found = (window ? window : &form)->findChild<Widget*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-
-    QWidget* chooserWindow()
-    {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->objectName() == QLatin1String("Form2"))
-                return window;
-        return nullptr;
-    }
-
-    void click(const char* name, QWidget* window = nullptr)
-    {
-        QTest::mouseClick(control<QPushButton>(name, window), Qt::LeftButton);
-    }
-
-    void type(const char* name, const QString& text, QWidget* window = nullptr)
-    {
-        QLineEdit* box = control<QLineEdit>(name, window);
-        box->clear();
-        QTest::keyClicks(box, text);
-    }
-
-    QString text(const char* name, QWidget* window = nullptr) { return control<QLineEdit>(name, window)->text(); }
-
-    testsupport::ScriptedMessageBoxes boxes;
-    testsupport::ScriptedFileDialog dialog;
-    Module1 module;
-    Form1 form{module};
-};
+using Form1Test = EditorWindowTest;
 
 struct ControlCase {
     const char* name;
