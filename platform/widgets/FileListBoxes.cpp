@@ -75,6 +75,23 @@ std::string driveOf(const std::string& path)
     return kFileSystemRoot;
 }
 
+std::vector<std::string> availableDrives()
+{
+    std::vector<std::string> drives;
+#ifdef _WIN32
+    for (const QFileInfo& drive : QDir::drives())
+        drives.push_back(driveOf(fromQt(drive.absolutePath())));
+#else
+    const QStringList folders = QDir(toQt(drivesFolder())).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& folder : folders) {
+        if (folder.size() == 1 && folder.at(0).isLetter() && folder.at(0).unicode() < 0x80)
+            drives.push_back(fromQt(folder.toLower() + QLatin1Char(':')));
+    }
+    drives.push_back(kFileSystemRoot);
+#endif
+    return drives;
+}
+
 // Keeps of the whole file system only the folders of one drive, and the chain of folders above
 // its root that the tree needs to reach it; shows the root by the drive's name.
 class DirectoryTreeFilter : public QSortFilterProxyModel {
@@ -139,21 +156,8 @@ void DriveListBox::Refresh()
     const std::string selected = Drive();
     const QSignalBlocker quiet(this);
     clear();
-#ifdef _WIN32
-    for (const QFileInfo& drive : QDir::drives()) {
-        const std::string name = driveOf(fromQt(drive.absolutePath()));
-        addItem(toQt(name), toQt(name));
-    }
-#else
-    const QStringList folders = QDir(toQt(drivesFolder())).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& folder : folders) {
-        if (folder.size() == 1 && folder.at(0).isLetter() && folder.at(0).unicode() < 0x80) {
-            const QString name = folder.toLower() + QLatin1Char(':');
-            addItem(name, name);
-        }
-    }
-    addItem(toQt(kFileSystemRoot), toQt(kFileSystemRoot));
-#endif
+    for (const std::string& drive : availableDrives())
+        addItem(toQt(drive), toQt(drive));
     if (!selected.empty())
         SetDriveQuietly(selected);
 }

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class QFileSystemModel;
 
@@ -22,8 +23,12 @@ class DirectoryTreeFilter;
 // any other path on systems without drive letters.
 std::string driveOf(const std::string& path);
 
-// The drive list. On Windows it offers the system's drives; elsewhere the mapped drives (the
-// folders named by one letter under the drives folder) and the file system root.
+// The drives the drive list offers, by their names: on Windows the system's drives; elsewhere
+// the mapped drives (the folders named by one letter under the drives folder), then the file
+// system root.
+std::vector<std::string> availableDrives();
+
+// The drive list: the available drives, read again each time the list opens.
 class DriveListBox : public QComboBox {
     Q_OBJECT
 public:
