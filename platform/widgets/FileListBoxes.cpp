@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSortFilterProxyModel>
 
@@ -187,6 +188,17 @@ DirListBox::DirListBox(QWidget* parent)
     for (int column = 1; column < model_->columnCount(); ++column)
         hideColumn(column);
 
+    // The folders above the current one are read and sorted in the background; as each arrives,
+    // and after each sorting, the tree opens down to the current folder and scrolls to it again.
+    connect(
+        model_, &QFileSystemModel::directoryLoaded, this,
+        [this](const QString& folder) {
+            if (isSameOrInside(shownFolder_, QDir::cleanPath(folder)))
+                revealShownFolder();
+        },
+        Qt::QueuedConnection);
+    connect(filter_, &QAbstractItemModel::layoutChanged, this, &DirListBox::revealShownFolder, Qt::QueuedConnection);
+
     const QString current = QDir::cleanPath(QDir::currentPath());
     path_ = programPathOf(current);
     lastPathOnDrive_[driveOf(path_)] = path_;
@@ -238,11 +250,33 @@ void DirListBox::showFolder(const QString& nativeFolder)
     const QString aboveRoot = QFileInfo(root).dir().absolutePath();
     setRootIndex(root == aboveRoot ? QModelIndex() : filter_->mapFromSource(model_->index(aboveRoot)));
 
-    const QModelIndex current = filter_->mapFromSource(model_->index(nativeFolder));
-    for (QModelIndex above = current; above.isValid(); above = above.parent())
-        expand(above);
+    shownFolder_ = nativeFolder;
+    revealShownFolder();
+}
+
+void DirListBox::revealShownFolder()
+{
+    // Each folder above is opened by its path: a folder not read yet has no row in the tree, and
+    // opening its parent has it read.
+    QStringList above;
+    for (QDir folder(shownFolder_); folder.cdUp();)
+        above.prepend(folder.absolutePath());
+    for (const QString& folder : above) {
+        const QModelIndex row = filter_->mapFromSource(model_->index(folder));
+        if (row.isValid())
+            expand(row);
+    }
+    const QModelIndex current = filter_->mapFromSource(model_->index(shownFolder_));
+    if (!current.isValid())
+        return;
     setCurrentIndex(current);
     scrollTo(current);
+}
+
+void DirListBox::showEvent(QShowEvent* event)
+{
+    QTreeView::showEvent(event);
+    revealShownFolder(); // only now has the list the size to scroll in
 }
 
 // --- FileListBox ---
@@ -270,7 +304,7 @@ void FileListBox::SetPath(const std::string& path)
 {
     const QString native = readableFolder(path);
     setRootIndex(model_->setRootPath(native));
-    selectionModel()->clearCurrentIndex();
+    selectionModel()->clear(); // no file of the folder left is selected, nor shown so
     path_ = programPathOf(native);
 }
 

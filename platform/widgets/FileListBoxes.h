@@ -72,12 +72,18 @@ signals:
     // The current folder moved, through a click in the list or through SetPath.
     void Change();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void showFolder(const QString& nativeFolder);
+    // Opens the tree down to the shown folder, selects it and scrolls it into view.
+    void revealShownFolder();
 
     QFileSystemModel* model_;
     DirectoryTreeFilter* filter_;
     std::string path_;
+    QString shownFolder_; // native
     std::map<std::string, std::string> lastPathOnDrive_;
 };
 
