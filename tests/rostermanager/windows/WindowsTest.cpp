@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -245,6 +247,23 @@ TEST_F(Form1Test, ClosingTheChoosersFrameReturnsToTheEditor)
     chooser->close();
     EXPECT_FALSE(chooser->isVisible());
     EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(Form1Test, TextBoxesHoldTextsOfAnyLength)
+{
+    // Longer than a text box holds by default.
+    const std::string longText(40000, 'x');
+    putBytes("long.ini", line(";Ini File =C:\\long.ini") + line(";long") + line(longText));
+    module.CurrentRosterPath = "C:\\long.ini";
+    click("Command4");
+    EXPECT_EQ(text("Text1").size(), longText.size());
+
+    click("Command5");
+    QWidget* chooser = chooserWindow();
+    ASSERT_NE(chooser, nullptr);
+    for (QWidget* window : {static_cast<QWidget*>(&form), chooser})
+        for (const QLineEdit* box : window->findChildren<QLineEdit*>())
+            EXPECT_EQ(box->maxLength(), std::numeric_limits<int>::max()) << box->objectName().toStdString();
 }
 
 } // namespace
