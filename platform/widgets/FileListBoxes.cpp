@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSortFilterProxyModel>
@@ -189,15 +190,23 @@ DirListBox::DirListBox(QWidget* parent)
         hideColumn(column);
 
     // The folders above the current one are read and sorted in the background; as each arrives,
-    // and after each sorting, the tree opens down to the current folder and scrolls to it again.
+    // and after each sorting, the tree opens down to the current folder and scrolls to it again,
+    // until the user takes over the list.
     connect(
         model_, &QFileSystemModel::directoryLoaded, this,
         [this](const QString& folder) {
-            if (isSameOrInside(shownFolder_, QDir::cleanPath(folder)))
+            if (revealPending_ && isSameOrInside(shownFolder_, QDir::cleanPath(folder)))
                 revealShownFolder();
         },
         Qt::QueuedConnection);
-    connect(filter_, &QAbstractItemModel::layoutChanged, this, &DirListBox::revealShownFolder, Qt::QueuedConnection);
+    connect(
+        filter_, &QAbstractItemModel::layoutChanged, this,
+        [this] {
+            if (revealPending_)
+                revealShownFolder();
+        },
+        Qt::QueuedConnection);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { revealPending_ = false; });
 
     const QString current = QDir::cleanPath(QDir::currentPath());
     path_ = programPathOf(current);
@@ -251,6 +260,7 @@ void DirListBox::showFolder(const QString& nativeFolder)
     setRootIndex(root == aboveRoot ? QModelIndex() : filter_->mapFromSource(model_->index(aboveRoot)));
 
     shownFolder_ = nativeFolder;
+    revealPending_ = true;
     revealShownFolder();
 }
 
@@ -277,6 +287,18 @@ void DirListBox::showEvent(QShowEvent* event)
 {
     QTreeView::showEvent(event);
     revealShownFolder(); // only now has the list the size to scroll in
+}
+
+void DirListBox::mousePressEvent(QMouseEvent* event)
+{
+    revealPending_ = false;
+    QTreeView::mousePressEvent(event);
+}
+
+void DirListBox::keyPressEvent(QKeyEvent* event)
+{
+    revealPending_ = false;
+    QTreeView::keyPressEvent(event);
 }
 
 // --- FileListBox ---

@@ -74,6 +74,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showFolder(const QString& nativeFolder);
@@ -83,7 +85,8 @@ private:
     QFileSystemModel* model_;
     DirectoryTreeFilter* filter_;
     std::string path_;
-    QString shownFolder_; // native
+    QString shownFolder_;        // native
+    bool revealPending_ = false; // the tree follows the shown folder while its folders load
     std::map<std::string, std::string> lastPathOnDrive_;
 };
 

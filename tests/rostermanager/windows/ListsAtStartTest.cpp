@@ -1,5 +1,5 @@
 // The drive, directory and file lists of the editor as it starts: on the program's current
-// folder, all three, with that folder in view in the directory list.
+// folder, all three, with that folder in view in the directory list until the user scrolls it.
 #include "rostermanager/core/Module1.h"
 #include "rostermanager/windows/Form1.h"
 
@@ -10,6 +10,7 @@
 #include "TestEnvironment.h"
 
 #include <QDir>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -66,6 +67,13 @@ TEST(ListsAtStart, ShowTheCurrentFolderWithItInViewInTheDirectoryList)
                dirs->viewport()->rect().contains(dirs->visualRect(current));
     };
     EXPECT_TRUE(QTest::qWaitFor(currentInView, 3000));
+
+    // Once the user scrolls the list, a folder that appears later leaves it where the user put it.
+    dirs->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    testsupport::makeFolder(TestEnvironment::instance().nativeOnDrive('c', "appeared"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dirs->model()->rowCount(startedRow.parent()) == 42; }, 3000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dirs->verticalScrollBar()->value(), 0);
     EXPECT_TRUE(boxes.notices.empty());
 }
 
