@@ -3,16 +3,23 @@
 set -euo pipefail
 build_dir=$1
 program=$2
-binary="$build_dir/$program/$program"
-[ -x "$binary" ] || binary="$build_dir/${program,,}/$program"
+# Each program is built with its windows.
+binary="$build_dir/${program,,}/windows/$program"
 
 if [ ! -x "$binary" ]; then
   echo "$program is not built yet: this checkout does not contain it."
   exit 1
 fi
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  echo "There is no display to show $program on."
-  echo "Run it under a virtual display instead:  xvfb-run -a make ${3:-run}"
+  case $program in
+    Boardfeed) target=run ;;
+    *) target=run-${program,,} ;;
+  esac
+  echo "There is no display to show $program on: Boardfeed and RosterManager are desktop programs,"
+  echo "to be started from a desktop session."
+  echo "On a machine without one, start $program on a virtual display and look at it in a screenshot:"
+  echo "  Xvfb :99 &  DISPLAY=:99 make $target &"
+  echo "  DISPLAY=:99 import -window root $program.png"
   exit 1
 fi
 

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSortFilterProxyModel>
 
@@ -73,6 +75,23 @@ std::string driveOf(const std::string& path)
     if (hasDriveLetter(path))
         return std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(path[0])))) + ':';
     return kFileSystemRoot;
+}
+
+std::vector<std::string> availableDrives()
+{
+    std::vector<std::string> drives;
+#ifdef _WIN32
+    for (const QFileInfo& drive : QDir::drives())
+        drives.push_back(driveOf(fromQt(drive.absolutePath())));
+#else
+    const QStringList folders = QDir(toQt(drivesFolder())).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& folder : folders) {
+        if (folder.size() == 1 && folder.at(0).isLetter() && folder.at(0).unicode() < 0x80)
+            drives.push_back(fromQt(folder.toLower() + QLatin1Char(':')));
+    }
+    drives.push_back(kFileSystemRoot);
+#endif
+    return drives;
 }
 
 // Keeps of the whole file system only the folders of one drive, and the chain of folders above
@@ -139,21 +158,8 @@ void DriveListBox::Refresh()
     const std::string selected = Drive();
     const QSignalBlocker quiet(this);
     clear();
-#ifdef _WIN32
-    for (const QFileInfo& drive : QDir::drives()) {
-        const std::string name = driveOf(fromQt(drive.absolutePath()));
-        addItem(toQt(name), toQt(name));
-    }
-#else
-    const QStringList folders = QDir(toQt(drivesFolder())).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& folder : folders) {
-        if (folder.size() == 1 && folder.at(0).isLetter() && folder.at(0).unicode() < 0x80) {
-            const QString name = folder.toLower() + QLatin1Char(':');
-            addItem(name, name);
-        }
-    }
-    addItem(toQt(kFileSystemRoot), toQt(kFileSystemRoot));
-#endif
+    for (const std::string& drive : availableDrives())
+        addItem(toQt(drive), toQt(drive));
     if (!selected.empty())
         SetDriveQuietly(selected);
 }
@@ -182,6 +188,25 @@ DirListBox::DirListBox(QWidget* parent)
     setHeaderHidden(true);
     for (int column = 1; column < model_->columnCount(); ++column)
         hideColumn(column);
+
+    // The folders above the current one are read and sorted in the background; as each arrives,
+    // and after each sorting, the tree opens down to the current folder and scrolls to it again,
+    // until the user takes over the list.
+    connect(
+        model_, &QFileSystemModel::directoryLoaded, this,
+        [this](const QString& folder) {
+            if (revealPending_ && isSameOrInside(shownFolder_, QDir::cleanPath(folder)))
+                revealShownFolder();
+        },
+        Qt::QueuedConnection);
+    connect(
+        filter_, &QAbstractItemModel::layoutChanged, this,
+        [this] {
+            if (revealPending_)
+                revealShownFolder();
+        },
+        Qt::QueuedConnection);
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { revealPending_ = false; });
 
     const QString current = QDir::cleanPath(QDir::currentPath());
     path_ = programPathOf(current);
@@ -234,11 +259,46 @@ void DirListBox::showFolder(const QString& nativeFolder)
     const QString aboveRoot = QFileInfo(root).dir().absolutePath();
     setRootIndex(root == aboveRoot ? QModelIndex() : filter_->mapFromSource(model_->index(aboveRoot)));
 
-    const QModelIndex current = filter_->mapFromSource(model_->index(nativeFolder));
-    for (QModelIndex above = current; above.isValid(); above = above.parent())
-        expand(above);
+    shownFolder_ = nativeFolder;
+    revealPending_ = true;
+    revealShownFolder();
+}
+
+void DirListBox::revealShownFolder()
+{
+    // Each folder above is opened by its path: a folder not read yet has no row in the tree, and
+    // opening its parent has it read.
+    QStringList above;
+    for (QDir folder(shownFolder_); folder.cdUp();)
+        above.prepend(folder.absolutePath());
+    for (const QString& folder : above) {
+        const QModelIndex row = filter_->mapFromSource(model_->index(folder));
+        if (row.isValid())
+            expand(row);
+    }
+    const QModelIndex current = filter_->mapFromSource(model_->index(shownFolder_));
+    if (!current.isValid())
+        return;
     setCurrentIndex(current);
     scrollTo(current);
+}
+
+void DirListBox::showEvent(QShowEvent* event)
+{
+    QTreeView::showEvent(event);
+    revealShownFolder(); // only now has the list the size to scroll in
+}
+
+void DirListBox::mousePressEvent(QMouseEvent* event)
+{
+    revealPending_ = false;
+    QTreeView::mousePressEvent(event);
+}
+
+void DirListBox::keyPressEvent(QKeyEvent* event)
+{
+    revealPending_ = false;
+    QTreeView::keyPressEvent(event);
 }
 
 // --- FileListBox ---
@@ -266,7 +326,7 @@ void FileListBox::SetPath(const std::string& path)
 {
     const QString native = readableFolder(path);
     setRootIndex(model_->setRootPath(native));
-    selectionModel()->clearCurrentIndex();
+    selectionModel()->clear(); // no file of the folder left is selected, nor shown so
     path_ = programPathOf(native);
 }
 

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class QFileSystemModel;
 
@@ -22,8 +23,12 @@ class DirectoryTreeFilter;
 // any other path on systems without drive letters.
 std::string driveOf(const std::string& path);
 
-// The drive list. On Windows it offers the system's drives; elsewhere the mapped drives (the
-// folders named by one letter under the drives folder) and the file system root.
+// The drives the drive list offers, by their names: on Windows the system's drives; elsewhere
+// the mapped drives (the folders named by one letter under the drives folder), then the file
+// system root.
+std::vector<std::string> availableDrives();
+
+// The drive list: the available drives, read again each time the list opens.
 class DriveListBox : public QComboBox {
     Q_OBJECT
 public:
@@ -67,12 +72,21 @@ signals:
     // The current folder moved, through a click in the list or through SetPath.
     void Change();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void showFolder(const QString& nativeFolder);
+    // Opens the tree down to the shown folder, selects it and scrolls it into view.
+    void revealShownFolder();
 
     QFileSystemModel* model_;
     DirectoryTreeFilter* filter_;
     std::string path_;
+    QString shownFolder_;        // native
+    bool revealPending_ = false; // the tree follows the shown folder while its folders load
     std::map<std::string, std::string> lastPathOnDrive_;
 };
 

@@ -1,5 +1,7 @@
 #include "QtMessageBoxes.h"
 
+#include "AbortRetryIgnoreBox.h"
+
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
@@ -28,19 +30,9 @@ void QtMessageBoxes::showOk(const std::string& text)
 
 MessageBoxAnswer QtMessageBoxes::askAbortRetryIgnore(const std::string& text, const std::string& title)
 {
-    QMessageBox box(QMessageBox::NoIcon, toQt(title), displayed(text),
-                    QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
-    box.setDefaultButton(QMessageBox::Abort);
-    switch (box.exec()) {
-    case QMessageBox::Abort:
-        return MessageBoxAnswer::Abort;
-    case QMessageBox::Retry:
-        return MessageBoxAnswer::Retry;
-    case QMessageBox::Ignore:
-        return MessageBoxAnswer::Ignore;
-    default:
-        return MessageBoxAnswer::Other;
-    }
+    AbortRetryIgnoreBox box(displayed(text), toQt(title));
+    box.exec();
+    return box.answer();
 }
 
 } // namespace platform

@@ -8,26 +8,19 @@
 #include <memory>
 #include <string>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QScrollBar;
-
-namespace platform {
-class DirListBox;
-class DriveListBox;
-class FileListBox;
-} // namespace platform
-
 namespace rostermanager {
+
+namespace Ui {
+class Form1;
+} // namespace Ui
 
 class Form2;
 class Module1;
 
 // The roster editor, the program's start-up window: numbered lines of a roster file, each a
 // file path picked from the drive, directory and file lists and a description. The window only
-// wires its controls to RosterEditor; closing it through its frame ends the program as "&Exit"
-// does.
+// wires its controls to RosterEditor; it loads at its first showing, and closing it through its
+// frame ends the program as "&Exit" does.
 class Form1 : public QWidget {
     Q_OBJECT
 public:
@@ -35,15 +28,11 @@ public:
     explicit Form1(Module1& module, const std::string& rosterPath = kDefaultRosterPath, QWidget* parent = nullptr);
     ~Form1() override;
 
-    // Shows the window, loading it at its first showing.
-    void Show();
-
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildControls();
-    void connectControls();
     void showBoxes(const EditorBoxes& boxes);
     int16_t lineNumber() const;
 
@@ -59,24 +48,9 @@ private:
 
     Module1& module_;
     RosterEditor editor_;
+    std::unique_ptr<Ui::Form1> m_ui;
     bool loaded_ = false;
     std::unique_ptr<Form2> chooser_; // created at its first showing
-
-    QLabel* Label1;
-    platform::FileListBox* File1;
-    platform::DriveListBox* Drive1;
-    platform::DirListBox* Dir1;
-    QLabel* Label2;
-    QLineEdit* Text1;
-    QLabel* Label3;
-    QLineEdit* Text3;
-    QPushButton* Command1;
-    QPushButton* Command5;
-    QPushButton* Command3;
-    QPushButton* Command4;
-    QPushButton* Command2;
-    QLineEdit* Text2;
-    QScrollBar* VScroll1;
 };
 
 } // namespace rostermanager

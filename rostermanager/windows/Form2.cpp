@@ -1,14 +1,11 @@
 #include "Form2.h"
 
-#include "platform/widgets/HandlerGuard.h"
+#include "ui_Form2.h"
 
 #include "platform/qt/QtText.h"
-#include "platform/widgets/WindowLook.h"
+#include "platform/widgets/HandlerGuard.h"
 
 #include <QCloseEvent>
-#include <QGridLayout>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace rostermanager {
 
@@ -16,39 +13,23 @@ using platform::fromQt;
 using platform::toQt;
 
 Form2::Form2(Module1& module, std::function<void()> returnToEditor, QWidget* parent)
-    : QWidget(parent), chooser_(module), returnToEditor_(std::move(returnToEditor))
+    : QWidget(parent), chooser_(module), returnToEditor_(std::move(returnToEditor)), m_ui(std::make_unique<Ui::Form2>())
 {
-    setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Form2"));
-
-    Text1 = new QLineEdit;
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Command1 = new QPushButton(QStringLiteral("&Select"));
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command3 = new QPushButton(QStringLiteral("&Create"));
-    Command3->setObjectName(QStringLiteral("Command3"));
-    Command2 = new QPushButton(QStringLiteral("&Exit"));
-    Command2->setObjectName(QStringLiteral("Command2"));
-
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(Text1, 0, 0, 1, 2);
-    layout->addWidget(Command1, 1, 0);
-    layout->addWidget(Command3, 1, 1);
-    layout->addWidget(Command2, 2, 1);
-    resize(420, 130);
-
-    connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
-    connect(Command3, &QPushButton::clicked, this, &Form2::Command3_Click);
-    connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
+    m_ui->setupUi(this);
+    connect(m_ui->Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
+    connect(m_ui->Command3, &QPushButton::clicked, this, &Form2::Command3_Click);
+    connect(m_ui->Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
 }
 
-void Form2::Show()
+Form2::~Form2() = default;
+
+void Form2::showEvent(QShowEvent* event)
 {
     if (!loaded_) {
         loaded_ = true;
-        platform::runHandler([this] { Text1->setText(toQt(chooser_.Load())); });
+        platform::runHandler([this] { m_ui->Text1->setText(toQt(chooser_.Load())); });
     }
-    show();
+    QWidget::showEvent(event);
 }
 
 void Form2::closeEvent(QCloseEvent* event)
@@ -62,13 +43,17 @@ void Form2::Command1_Click()
 {
     platform::runHandler([this] {
         chooser_.Select();
-        platform::setBackground(Text1, QColor(0x00, 0xFF, 0x00));
+        // Black type on the green, whatever the theme's text colour.
+        QPalette selected = m_ui->Text1->palette();
+        selected.setColor(QPalette::Base, QColor(0x00, 0xFF, 0x00));
+        selected.setColor(QPalette::Text, Qt::black);
+        m_ui->Text1->setPalette(selected);
     });
 }
 
 void Form2::Command3_Click()
 {
-    platform::runHandler([this] { chooser_.Create(fromQt(Text1->text())); });
+    platform::runHandler([this] { chooser_.Create(fromQt(m_ui->Text1->text())); });
 }
 
 void Form2::Command2_Click()

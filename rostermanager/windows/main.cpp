@@ -37,6 +37,6 @@ int main(int argc, char** argv)
 
     rostermanager::Module1 module;
     rostermanager::Form1 editor(module, commandLine.rosterPath);
-    editor.Show();
+    editor.show();
     return QApplication::exec();
 }

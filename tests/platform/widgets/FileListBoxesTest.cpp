@@ -140,6 +140,11 @@ TEST(FileListBoxes, TheFileListShowsTheFilesOfItsFolderAndReportsTheOneClicked)
     files.SetPath("C:/");
     EXPECT_EQ(files.Path(), "C:/");
     EXPECT_EQ(files.FileName(), "");
+
+    // Back in the folder, the file clicked before is no longer highlighted.
+    files.SetPath("C:/listed");
+    EXPECT_EQ(files.FileName(), "");
+    EXPECT_TRUE(files.selectionModel()->selectedIndexes().isEmpty());
 }
 
 } // namespace

@@ -121,7 +121,7 @@ TEST(CommandLineRosterFile, IsTheFileTheEditorWrites)
     const CommandLineResult result = parse({"C:\\night.ini"});
     rostermanager::Module1 module;
     rostermanager::Form1 editor(module, result.rosterPath);
-    editor.Show();
+    editor.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
 
     QLineEdit* text = editor.findChild<QLineEdit*>(QStringLiteral("Text1"));

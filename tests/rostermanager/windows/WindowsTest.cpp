@@ -5,8 +5,8 @@
 
 #include "platform/widgets/FileListBoxes.h"
 
+#include "EditorWindowTest.h"
 #include "RosterManagerTestSupport.h"
-#include "Scripted.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -30,49 +32,7 @@ using testsupport::TestEnvironment;
 
 using testsupport::makeFolder;
 
-class Form1Test : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        form.Show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    }
-
-    template <typename Widget>
-    Widget* control(const char* name, QWidget* window = nullptr)
-    {
-        Widget* found = (window ? window : &form)->findChild<Widget*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-
-    QWidget* chooserWindow()
-    {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->objectName() == QLatin1String("Form2"))
-                return window;
-        return nullptr;
-    }
-
-    void click(const char* name, QWidget* window = nullptr)
-    {
-        QTest::mouseClick(control<QPushButton>(name, window), Qt::LeftButton);
-    }
-
-    void type(const char* name, const QString& text, QWidget* window = nullptr)
-    {
-        QLineEdit* box = control<QLineEdit>(name, window);
-        box->clear();
-        QTest::keyClicks(box, text);
-    }
-
-    QString text(const char* name, QWidget* window = nullptr) { return control<QLineEdit>(name, window)->text(); }
-
-    testsupport::ScriptedMessageBoxes boxes;
-    testsupport::ScriptedFileDialog dialog;
-    Module1 module;
-    Form1 form{module};
-};
+using Form1Test = EditorWindowTest;
 
 struct ControlCase {
     const char* name;
@@ -287,6 +247,23 @@ TEST_F(Form1Test, ClosingTheChoosersFrameReturnsToTheEditor)
     chooser->close();
     EXPECT_FALSE(chooser->isVisible());
     EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(Form1Test, TextBoxesHoldTextsOfAnyLength)
+{
+    // Longer than a text box holds by default.
+    const std::string longText(40000, 'x');
+    putBytes("long.ini", line(";Ini File =C:\\long.ini") + line(";long") + line(longText));
+    module.CurrentRosterPath = "C:\\long.ini";
+    click("Command4");
+    EXPECT_EQ(text("Text1").size(), longText.size());
+
+    click("Command5");
+    QWidget* chooser = chooserWindow();
+    ASSERT_NE(chooser, nullptr);
+    for (QWidget* window : {static_cast<QWidget*>(&form), chooser})
+        for (const QLineEdit* box : window->findChildren<QLineEdit*>())
+            EXPECT_EQ(box->maxLength(), std::numeric_limits<int>::max()) << box->objectName().toStdString();
 }
 
 } // namespace
