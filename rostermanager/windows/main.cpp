@@ -4,6 +4,7 @@
 #include "Form1.h"
 
 #include "platform/qt/ProgramEndRequests.h"
+#include "platform/widgets/ProgramIcon.h"
 #include "platform/widgets/QtFileOpenDialog.h"
 #include "platform/widgets/QtMessageBoxes.h"
 #include "rostermanager/core/Module1.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("RosterManager"));
     QApplication::setApplicationVersion(QStringLiteral(WALLBOARD_VERSION));
+    QApplication::setWindowIcon(platform::programIcon(QStringLiteral("org.wallboard.RosterManager")));
     platform::endProgramOnRequest(application); // signals and the end of the session end it as Quit
 
     // The real seams behind the logic: message boxes and the file dialog.
