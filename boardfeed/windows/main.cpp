@@ -4,7 +4,9 @@
 
 #include "boardfeed/core/Module1.h"
 #include "boardfeed/engine/ActivityQuery.h"
+#include "boardfeed/engine/CommandLine.h"
 #include "boardfeed/engine/KeychainCredentialStore.h"
+#include "boardfeed/engine/LogHandler.h"
 #include "boardfeed/engine/PasswordSource.h"
 #include "platform/core/ProgramControl.h"
 #include "platform/qt/ProgramStart.h"
@@ -12,9 +14,32 @@
 #include "platform/widgets/QtMessageBoxes.h"
 
 #include <QApplication>
+#include <QMetaObject>
+
+#include <cstdio>
+
+namespace {
+
+QStringList argumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    // Read before the window system is reached: --help and --version work without a display.
+    const boardfeed::CommandLine commandLine = boardfeed::readCommandLine(argumentsOf(argc, argv));
+    if (commandLine.outcome == boardfeed::CommandLine::Outcome::Exit) {
+        std::fputs(commandLine.text.c_str(), commandLine.textIsError ? stderr : stdout);
+        return commandLine.exitCode;
+    }
+
+    boardfeed::installLogHandler();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Boardfeed"));
 
@@ -33,5 +58,8 @@ int main(int argc, char** argv)
     boardfeed::ActivityQuery query(passwords);
     boardfeed::Form1 form(module, query, passwords);
     form.Show();
+    // Queued: the run starts from the event loop, once the window is loaded and shown.
+    QMetaObject::invokeMethod(
+        &form, [&form, &commandLine] { form.ApplyCommandLine(commandLine.options); }, Qt::QueuedConnection);
     return QApplication::exec();
 }

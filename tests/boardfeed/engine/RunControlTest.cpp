@@ -44,6 +44,17 @@ public:
     void SetIntervalCaption(const std::string& caption) override { intervalCaption = caption; }
     void SetBeatColour(BeatColour colour) override { beats.push_back(colour); }
     void ShowActivity(const boardfeed::ActivityShown& row) override { shown.push_back(row); }
+    void ShowRunStatus(const std::string& text, const std::string& details) override
+    {
+        status = text;
+        statusDetails = details;
+    }
+    // The pass's hand-over counts with the walk's: the script numbers them all.
+    void HandOverWaitingUpTo(int milliseconds) override
+    {
+        waits.push_back(milliseconds);
+        HandOver();
+    }
     void HandOver() override
     {
         ++handOvers;
@@ -65,6 +76,9 @@ public:
     std::string intervalCaption;
     std::vector<BeatColour> beats;
     std::vector<boardfeed::ActivityShown> shown;
+    std::string status = "Data1";
+    std::string statusDetails;
+    std::vector<int> waits; // what each pass's hand-over was allowed to wait
     int handOvers = 0;
     std::map<int, std::function<void()>> script;
 };

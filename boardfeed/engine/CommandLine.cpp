@@ -1,0 +1,76 @@
+#include "CommandLine.h"
+
+#include "boardfeed/core/Module1.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+namespace boardfeed {
+
+namespace {
+
+CommandLine exitWith(int exitCode, const QString& text, bool isError)
+{
+    CommandLine read;
+    read.outcome = CommandLine::Outcome::Exit;
+    read.exitCode = exitCode;
+    read.text = text.toStdString();
+    read.textIsError = isError;
+    return read;
+}
+
+CommandLine mistake(const QString& text)
+{
+    return exitWith(kWrongArguments, text + QStringLiteral("\nTry 'Boardfeed --help' for the options.\n"), true);
+}
+
+} // namespace
+
+CommandLine readCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Runs the activity query on a timer, writes the open problems into "
+                                                    "the flat file of the current stream and encodes it into the "
+                                                    "packet file the wall board reads."));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Shows these options and ends."));
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Shows the version and ends."));
+    const QCommandLineOption start(QStringLiteral("start"),
+                                   QStringLiteral("Starts a run once the window is loaded, as Start does. When the "
+                                                  "database cannot be opened, tries again at every tick."));
+    const QCommandLineOption stream(QStringLiteral("stream"),
+                                    QStringLiteral("Selects stream <N> (1 to 20) instead of stream 1."),
+                                    QStringLiteral("N"));
+    const QCommandLineOption singleShot(QStringLiteral("single-shot"),
+                                        QStringLiteral("Selects the start mode Single Shot."));
+    const QCommandLineOption severityTwo(QStringLiteral("sev2"), QStringLiteral("Ticks Display Sev2."));
+    parser.addOptions({help, version, start, stream, singleShot, severityTwo});
+
+    if (!parser.parse(arguments))
+        return mistake(parser.errorText());
+    if (parser.isSet(help))
+        return exitWith(0, parser.helpText(), false);
+    if (parser.isSet(version))
+        return exitWith(0, QStringLiteral("Boardfeed " BOARDFEED_VERSION "\n"), false);
+    if (!parser.positionalArguments().isEmpty())
+        return mistake(QStringLiteral("Unexpected argument: '%1'.").arg(parser.positionalArguments().first()));
+
+    CommandLine read;
+    read.options.start = parser.isSet(start);
+    read.options.singleShot = parser.isSet(singleShot);
+    read.options.severityTwo = parser.isSet(severityTwo);
+    if (parser.isSet(stream)) {
+        const QString value = parser.value(stream);
+        bool isNumber = false;
+        const int number = value.toInt(&isNumber);
+        if (!isNumber || number < 1 || number > Module1::kMaxStreams)
+            return mistake(QStringLiteral("--stream takes a stream number from 1 to %1, not '%2'.")
+                               .arg(Module1::kMaxStreams)
+                               .arg(value));
+        read.options.stream = static_cast<int16_t>(number);
+    }
+    return read;
+}
+
+} // namespace boardfeed
