@@ -184,6 +184,7 @@ void Form1::buildControls()
     Data1 = named(new QLabel(QStringLiteral("Data1")), "Data1");
     Data1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Data1->setEnabled(false);
+    Data1->setWordWrap(true); // a run's status breaks into two lines rather than widening the column
 
     Command6 = named(new QPushButton(QStringLiteral("Display Log")), "Command6");
     Label6 = named(new QLabel(QStringLiteral(" ")), "Label6");

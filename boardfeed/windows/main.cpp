@@ -39,9 +39,10 @@ int main(int argc, char** argv)
         return commandLine.exitCode;
     }
 
+    // Named before anything can be logged: the log file's folder may follow the name.
+    QApplication::setApplicationName(QStringLiteral("Boardfeed"));
     boardfeed::installLogHandler();
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Boardfeed"));
 
     // The real seams behind the logic: boxes, the file dialog, the credential store and the
     // start of the text editor.
