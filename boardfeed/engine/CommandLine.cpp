@@ -49,8 +49,12 @@ CommandLine readCommandLine(const QStringList& arguments)
 
     if (!parser.parse(arguments))
         return mistake(parser.errorText());
-    if (parser.isSet(help))
-        return exitWith(0, parser.helpText(), false);
+    if (parser.isSet(help)) {
+        // The line is read before any application object exists: the parser knows no program name.
+        QString text = parser.helpText();
+        text.replace(0, text.indexOf(QLatin1Char('\n')), QStringLiteral("Usage: Boardfeed [options]"));
+        return exitWith(0, text, false);
+    }
     if (parser.isSet(version))
         return exitWith(0, QStringLiteral("Boardfeed " BOARDFEED_VERSION "\n"), false);
     if (!parser.positionalArguments().isEmpty())

@@ -44,6 +44,7 @@ TEST(CommandLine, HelpAndVersionPrintAndEnd)
     EXPECT_EQ(help.outcome, CommandLine::Outcome::Exit);
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_FALSE(help.textIsError);
+    EXPECT_EQ(help.text.rfind("Usage: Boardfeed [options]\n", 0), 0u) << help.text;
     for (const char* option : {"--start", "--stream <N>", "--single-shot", "--sev2", "--version"})
         EXPECT_NE(help.text.find(option), std::string::npos) << option << " in\n" << help.text;
 
