@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QMetaObject>
 
+#include <memory>
 #include <utility>
 
 namespace boardfeed {
@@ -161,10 +162,15 @@ void RunControl::Refresh(bool firstOfRun)
     QElapsedTimer took;
     took.start();
     if (settings_.RequeryEachRefresh && !firstOfRun) {
+        // A failed open releases what the query held: the rows of the last good refresh are put
+        // back, and the flat file stays as that refresh wrote it. The next tick tries again.
+        std::unique_ptr<ActivityConnection> goodConnection = std::move(query_.ActivityDb);
+        std::unique_ptr<ActivityRows> goodRows = std::move(query_.ActivityRs);
         try {
             query_.OpenActivityQuery(module_.SeverityTwoClause, DatabaseSettings::read());
         } catch (const PlatformError& failure) {
-            // The flat file stays as the last good refresh wrote it; the next tick tries again.
+            query_.ActivityDb = std::move(goodConnection);
+            query_.ActivityRs = std::move(goodRows);
             module_.CycleDone = true;
             report_.RefreshFailed(platform::errorMessage(failure));
             return;

@@ -331,6 +331,9 @@ TEST_F(ContinuousRunTest, ADatabaseGoneDuringTheRunKeepsTheBoardAndItsReturnReco
     when([&] { return view.status.rfind("Failed", 0) == 0; },
          [&] {
              EXPECT_NE(view.status.find("board kept"), std::string::npos) << view.status;
+             ASSERT_NE(query.ActivityRs, nullptr) << "the rows of the last good refresh are kept";
+             query.ShowFirstActivity();
+             EXPECT_EQ(query.CurrentActivity().activityNumber, "300");
              EXPECT_NE(view.statusDetails.find("C:/activity.sqlite"), std::string::npos) << view.statusDetails;
              EXPECT_NE(view.statusDetails.find(onDrive("Wall.pak")), std::string::npos) << view.statusDetails;
          });
