@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QDir>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QStandardPaths>
 #include <QtGlobal>
 
@@ -44,6 +46,9 @@ void writeMessage(QtMsgType type, const QMessageLogContext& context, const QStri
 {
     const QByteArray line = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + ' ' + levelName(type) +
                             ' ' + (context.category ? context.category : "default") + ": " + message.toUtf8() + '\n';
+    // Qt's own threads log too: one line at a time.
+    static QMutex oneAtATime;
+    const QMutexLocker lock(&oneAtATime);
     std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
     std::fflush(stderr);
     logFile().write(line);

@@ -147,7 +147,7 @@ TEST_F(RunControlTest, ASingleShotOnOneRowLeavesTheLabelsOnIt)
     EXPECT_EQ(enginetest::linesOf("feed.txt").size(), 1u);
 }
 
-TEST_F(RunControlTest, ContinuousRunRefreshesOncePerTickAndConvertsOnEveryPass)
+TEST_F(RunControlTest, ContinuousRunRefreshesOncePerTickAndConvertsWhatChanged)
 {
     // Hand-overs 1 to 3 are the walk of the first refresh, 4 the end of its pass.
     view.script[1] = [this] {
@@ -169,7 +169,7 @@ TEST_F(RunControlTest, ContinuousRunRefreshesOncePerTickAndConvertsOnEveryPass)
         testsupport::removeOnDrive("Wall.pak");
     };
     view.script[6] = [this] {
-        EXPECT_EQ(enginetest::packetRecords(), 1u) << "a pass without refresh converts as well";
+        EXPECT_EQ(enginetest::packetRecords(), 1u) << "a deleted packet file is written again without a refresh";
         run.Beat();
         EXPECT_EQ(view.beats.back(), BeatColour::RefreshDue);
     };
