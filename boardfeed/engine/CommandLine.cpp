@@ -24,6 +24,24 @@ CommandLine mistake(const QString& text)
     return exitWith(kWrongArguments, text + QStringLiteral("\nTry 'Boardfeed --help' for the options.\n"), true);
 }
 
+// The toolkit's own options ("-platform offscreen", "-style fusion"), which the application object
+// takes for itself: accepted here and left to it, kept out of the help.
+void acceptToolkitOptions(QCommandLineParser& parser)
+{
+    for (const char* name :
+         {"platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
+          "qwindowicon", "qwindowtitle", "session", "display", "geometry", "style", "stylesheet"}) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : {"reverse", "widgetcount", "nograb", "dograb"}) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
 } // namespace
 
 CommandLine readCommandLine(const QStringList& arguments)
@@ -46,9 +64,11 @@ CommandLine readCommandLine(const QStringList& arguments)
                                         QStringLiteral("Selects the start mode Single Shot."));
     const QCommandLineOption severityTwo(QStringLiteral("sev2"), QStringLiteral("Ticks Display Sev2."));
     parser.addOptions({help, version, start, stream, singleShot, severityTwo});
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    acceptToolkitOptions(parser);
 
-    if (!parser.parse(arguments))
-        return mistake(parser.errorText());
+    // Help and version win over any mistake beside them.
+    const bool understood = parser.parse(arguments);
     if (parser.isSet(help)) {
         // The line is read before any application object exists: the parser knows no program name.
         QString text = parser.helpText();
@@ -57,6 +77,8 @@ CommandLine readCommandLine(const QStringList& arguments)
     }
     if (parser.isSet(version))
         return exitWith(0, QStringLiteral("Boardfeed " BOARDFEED_VERSION "\n"), false);
+    if (!understood)
+        return mistake(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
         return mistake(QStringLiteral("Unexpected argument: '%1'.").arg(parser.positionalArguments().first()));
 

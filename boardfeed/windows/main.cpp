@@ -32,7 +32,7 @@ QStringList argumentsOf(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    // Read before the window system is reached: --help and --version work without a display.
+    // Read before the window system is reached: help, version and mistakes need no display.
     const boardfeed::CommandLine commandLine = boardfeed::readCommandLine(argumentsOf(argc, argv));
     if (commandLine.outcome == boardfeed::CommandLine::Outcome::Exit) {
         std::fputs(commandLine.text.c_str(), commandLine.textIsError ? stderr : stdout);

@@ -38,6 +38,14 @@ TEST(CommandLine, TheOptionsSetWhatTheWindowsControlsSet)
     EXPECT_EQ(read({"--stream=20"}).options.stream, 20);
 }
 
+TEST(CommandLine, TheToolkitsOwnOptionsAreLeftToIt)
+{
+    const CommandLine line = read({"-platform", "offscreen", "--start", "-style=fusion", "-reverse"});
+    ASSERT_EQ(line.outcome, CommandLine::Outcome::Run) << line.text;
+    EXPECT_TRUE(line.options.start);
+    EXPECT_EQ(read({"--help"}).text.find("platform"), std::string::npos) << "not offered in the help";
+}
+
 TEST(CommandLine, HelpAndVersionPrintAndEnd)
 {
     const CommandLine help = read({"--help", "--start"});
@@ -48,6 +56,7 @@ TEST(CommandLine, HelpAndVersionPrintAndEnd)
     for (const char* option : {"--start", "--stream <N>", "--single-shot", "--sev2", "--version"})
         EXPECT_NE(help.text.find(option), std::string::npos) << option << " in\n" << help.text;
 
+    EXPECT_EQ(read({"--bogus", "--help"}).exitCode, 0) << "help wins over a mistake beside it";
     const CommandLine version = read({"--version"});
     EXPECT_EQ(version.outcome, CommandLine::Outcome::Exit);
     EXPECT_EQ(version.exitCode, 0);
