@@ -7,6 +7,8 @@
 #include "platform/core/DriveMapping.h"
 #include "platform/qt/QtText.h"
 
+#include <QDir>
+
 #include <utility>
 
 namespace boardfeed {
@@ -31,7 +33,11 @@ RunReport::RunReport(const Module1& module, RunView& view, Clock clock)
 
 QString RunReport::now() const { return clock_().time().toString(QStringLiteral("HH:mm:ss")); }
 
-std::string RunReport::packetFileTip() const { return "Packet file: " + platform::toNativePath(module_.PacketPath); }
+std::string RunReport::packetFileTip() const
+{
+    return "Packet file: " +
+           platform::fromQt(QDir::toNativeSeparators(toQt(platform::toNativePath(module_.PacketPath))));
+}
 
 void RunReport::Started(bool singleShot, int passIntervalMs, bool requeryEachRefresh)
 {
