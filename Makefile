@@ -1,9 +1,10 @@
 # The front door of the suite: `make test` and `make run` do all the set-up they need.
 BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
+WINDOWS_DIR ?= build-windows
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build test run run-rostermanager bench clean
+.PHONY: all deps configure build test test-windows package run run-rostermanager bench clean
 
 all: build
 
@@ -21,6 +22,14 @@ build: configure
 test: build
 	@QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# The libraries without Qt and their tests, cross-built for Windows and run under Wine.
+test-windows:
+	@JOBS=$(JOBS) scripts/test-windows.sh $(WINDOWS_DIR)
+
+# The Debian package of the suite, in the build folder.
+package: build
+	@cd $(BUILD_DIR) && cpack
+
 run: build
 	@scripts/run-program.sh $(BUILD_DIR) Boardfeed
 
@@ -33,4 +42,4 @@ bench: deps
 	@for b in $(BENCH_DIR)/bench/*_bench; do $$b; done
 
 clean:
-	@rm -rf $(BUILD_DIR) $(BENCH_DIR)
+	@rm -rf $(BUILD_DIR) $(BENCH_DIR) $(WINDOWS_DIR)

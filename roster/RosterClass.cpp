@@ -4,6 +4,8 @@
 #include "platform/core/ProgramControl.h"
 #include "platform/core/SequentialFiles.h"
 
+#include <utility>
+
 using platform::PlatformError;
 using platform::SequentialFiles;
 
@@ -79,20 +81,29 @@ void RosterClass::CloseRoster()
 {
     if (!FileIsOpen)
         return;
-    if (Variant == RosterVariant::Headed) {
+    if (Variant == RosterVariant::Headed)
         FileIsOpen = false;
-        attempt([this] { files().close(FileNr); });
-        return;
-    }
-    if (attempt([this] { files().close(FileNr); }) != StepOutcome::GaveUp)
+    // A failed close keeps the file under its number, so that Retry can close it.
+    const StepOutcome outcome = attempt([this] { files().tryClose(FileNr); });
+    if (Variant == RosterVariant::Plain && outcome != StepOutcome::GaveUp)
         FileIsOpen = false;
+    // A file that the object no longer counts as open is given up: the old file stays.
+    if (!FileIsOpen && outcome != StepOutcome::Succeeded)
+        files().discard(FileNr);
 }
 
 void RosterClass::WriteIniLine(const std::string& sString)
 {
     if (!FileIsOpen)
         return;
-    attempt([&] { files().print(FileNr, sString); });
+    // A retried print makes good the line that failed, so that the file is whole at its close.
+    bool retried = false;
+    attempt([&] {
+        if (std::exchange(retried, true))
+            files().retryPrint(FileNr, sString);
+        else
+            files().print(FileNr, sString);
+    });
 }
 
 std::string RosterClass::ReadIniLine()

@@ -9,6 +9,7 @@ packages=(
   unixodbc unixodbc-dev libsqliteodbc
   libgtest-dev libgmock-dev libbenchmark-dev
   qtkeychain-qt6-dev
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

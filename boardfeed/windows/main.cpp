@@ -9,6 +9,7 @@
 #include "boardfeed/engine/LogHandler.h"
 #include "boardfeed/engine/PasswordSource.h"
 #include "platform/core/ProgramControl.h"
+#include "platform/qt/ProgramEndRequests.h"
 #include "platform/qt/ProgramStart.h"
 #include "platform/widgets/QtFileOpenDialog.h"
 #include "platform/widgets/QtMessageBoxes.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Boardfeed"));
     boardfeed::installLogHandler();
     QApplication application(argc, argv);
+    platform::endProgramOnRequest(application); // signals and the end of the session end it as Quit
 
     // The real seams behind the logic: boxes, the file dialog, the credential store and the
     // start of the text editor.

@@ -4,14 +4,27 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace platform {
 
+namespace {
+
+// "/srv/drives/" and "/srv/drives" name the same folder.
+std::string withoutTrailingSlashes(std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+} // namespace
+
 std::string drivesFolder()
 {
     if (const char* configured = std::getenv("WALLBOARD_DRIVES"); configured && *configured)
-        return configured;
+        return withoutTrailingSlashes(configured);
     // The user's data folder of the XDG base directories.
     if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome == '/')
         return std::string(dataHome) + "/wallboard/drives";
@@ -28,7 +41,7 @@ bool hasDriveLetter(const std::string& path)
 
 std::string toNativePath(const std::string& path) { return path; }
 std::string toDrivePath(const std::string& nativePath) { return nativePath; }
-void createDriveFolderFor(const std::string&) {}
+bool createDriveFolderFor(const std::string&) { return false; }
 
 #else
 
@@ -39,14 +52,23 @@ std::string driveFolderOf(const std::string& path)
     return drivesFolder() + '/' + static_cast<char>(std::tolower(static_cast<unsigned char>(path[0])));
 }
 
+// The part of the path below the drives folder, or nothing when the path is not inside it.
+std::optional<std::string> insideFolder(const std::string& nativePath, const std::string& folder)
+{
+    const std::string root = folder == "/" ? folder : folder + '/';
+    if (nativePath.compare(0, root.size(), root) != 0 || nativePath.size() <= root.size())
+        return std::nullopt;
+    return nativePath.substr(root.size());
+}
+
 } // namespace
 
-void createDriveFolderFor(const std::string& path)
+bool createDriveFolderFor(const std::string& path)
 {
-    if (hasDriveLetter(path)) {
-        std::error_code ignored; // a folder that cannot be made fails at the open that needs it
-        std::filesystem::create_directories(driveFolderOf(path), ignored);
-    }
+    if (!hasDriveLetter(path) || std::tolower(static_cast<unsigned char>(path[0])) != 'c')
+        return false;
+    std::error_code ignored; // a folder that cannot be made fails at the open that needs it
+    return std::filesystem::create_directories(driveFolderOf(path), ignored);
 }
 
 std::string toNativePath(const std::string& path)
@@ -64,10 +86,15 @@ std::string toNativePath(const std::string& path)
 
 std::string toDrivePath(const std::string& nativePath)
 {
-    const std::string root = drivesFolder() + '/';
-    if (nativePath.compare(0, root.size(), root) != 0 || nativePath.size() <= root.size())
+    const std::string named = drivesFolder();
+    std::error_code unresolved;
+    const std::string canonical = withoutTrailingSlashes(std::filesystem::weakly_canonical(named, unresolved).string());
+    std::optional<std::string> below = insideFolder(nativePath, canonical);
+    if (!below)
+        below = insideFolder(nativePath, named);
+    if (!below)
         return nativePath;
-    const std::string inside = nativePath.substr(root.size());
+    const std::string& inside = *below;
     const char drive = inside[0];
     if (!std::isalpha(static_cast<unsigned char>(drive)) || (inside.size() > 1 && inside[1] != '/'))
         return nativePath;

@@ -8,6 +8,7 @@ namespace platform {
 // without drive letters, drive X: is the folder "x" under the drives folder: the folder named by
 // the environment variable WALLBOARD_DRIVES, or a per-user folder when it is unset. Backslashes
 // become slashes there. Paths without a drive letter pass unchanged; on Windows nothing is mapped.
+// A drive exists where its folder exists; only drive C: is made when it is first written.
 std::string drivesFolder();
 
 // True when the path begins with a drive letter and a colon ("C:/Wall.ini", "c:", "D:x").
@@ -16,12 +17,14 @@ bool hasDriveLetter(const std::string& path);
 // The path to hand to the operating system for a path as the programs write it.
 std::string toNativePath(const std::string& path);
 
-// Creates the folder of the path's drive when it does not exist yet, so that a file directly on a
-// drive can be created. Paths without a drive letter, and every path on Windows, need nothing.
-void createDriveFolderFor(const std::string& path);
+// Creates the folder of drive C: when the path is on it and the folder does not exist yet, so that
+// a new machine can start at once; true when it made the folder now. Another drive letter is left
+// alone: a path on it fails as a path not found. Nothing is needed on Windows.
+bool createDriveFolderFor(const std::string& path);
 
 // The reverse, for paths that come from the operating system (file dialogs): a native path inside
-// a drive's folder becomes "X:/..."; any other path comes back unchanged.
+// a drive's folder becomes "X:/..."; any other path comes back unchanged. The drives folder is
+// recognised also as named with a trailing slash or through a symbolic link.
 std::string toDrivePath(const std::string& nativePath);
 
 } // namespace platform

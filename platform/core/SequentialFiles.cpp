@@ -1,22 +1,14 @@
 #include "SequentialFiles.h"
 
 #include "DriveMapping.h"
+#include "NativeFileCalls.h"
 #include "PlatformError.h"
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <limits>
 #include <system_error>
-
-#ifdef _WIN32
-#include <io.h>
-#include <process.h>
-#define WALLBOARD_GETPID _getpid
-#else
-#include <sys/stat.h>
-#include <unistd.h>
-#define WALLBOARD_GETPID getpid
-#endif
 
 namespace platform {
 
@@ -36,9 +28,10 @@ PlatformError notOpen(int16_t fileNr)
     return PlatformError(ErrorNumber::FileNumberNotOpen, "File number " + std::to_string(fileNr) + " is not open");
 }
 
-PlatformError deviceError(const std::string& path)
+PlatformError deviceError(const std::string& path, int error = 0)
 {
-    return PlatformError(ErrorNumber::DeviceError, "Device error on the file: " + path);
+    const std::string cause = error != 0 ? " (" + std::generic_category().message(error) + ")" : std::string();
+    return PlatformError(ErrorNumber::DeviceError, "Device error on the file: " + path + cause);
 }
 
 bool folderExists(const std::string& nativePath)
@@ -50,20 +43,30 @@ bool folderExists(const std::string& nativePath)
 
 PlatformError openFailure(int error, const std::string& path, const std::string& nativePath)
 {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
+    if (native::isNotFound(error)) {
         if (!folderExists(nativePath))
-            return PlatformError(ErrorNumber::FolderNotFound, "Folder not found: " + path);
+            return PlatformError(ErrorNumber::FolderNotFound, "Path not found");
         return PlatformError(ErrorNumber::FileNotFound, "File not found: " + path);
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-        return PlatformError(ErrorNumber::AccessDenied, "Access to the file denied: " + path);
-    default:
-        return deviceError(path);
     }
+    if (native::isRefused(error) || error == EISDIR)
+        return PlatformError(ErrorNumber::AccessDenied, "Access to the file denied: " + path);
+    return deviceError(path, error);
+}
+
+PlatformError lostLines(const std::string& path, bool inPlace)
+{
+    return PlatformError(ErrorNumber::DeviceError, "Device error on the file: " + path +
+                                                       (inPlace ? " (a line could not be written)"
+                                                                : " (a line could not be written; the file "
+                                                                  "keeps its previous content)"));
+}
+
+std::string printedLine(std::string_view text)
+{
+    std::string line;
+    line.reserve(text.size() + 2);
+    line.append(text).append({kCr, kLf});
+    return line;
 }
 
 std::string readWhole(std::FILE* stream, bool& failed)
@@ -77,50 +80,21 @@ std::string readWhole(std::FILE* stream, bool& failed)
     return content;
 }
 
-// Creates a fresh temporary file beside the target; it never exists before.
-std::FILE* createTemporaryBeside(const std::string& nativeTarget, std::string& temporaryPath, int& error)
-{
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporaryPath = nativeTarget + ".~" + std::to_string(WALLBOARD_GETPID()) + '.' + std::to_string(++counter);
-        errno = 0;
-        if (std::FILE* stream = std::fopen(temporaryPath.c_str(), "wbx"))
-            return stream;
-        error = errno;
-        if (error != EEXIST)
-            return nullptr;
-    }
-    return nullptr;
-}
-
-bool syncToDisk(std::FILE* stream)
-{
-#ifdef _WIN32
-    return _commit(_fileno(stream)) == 0;
-#else
-    return fsync(fileno(stream)) == 0;
-#endif
-}
-
-// A file that is replaced keeps the permissions that its user gave it.
-void keepPermissionsOf(const std::string& nativeTarget, std::FILE* stream)
-{
-#ifdef _WIN32
-    (void)nativeTarget;
-    (void)stream;
-#else
-    struct stat existing {};
-    if (::stat(nativeTarget.c_str(), &existing) == 0)
-        (void)::fchmod(fileno(stream), existing.st_mode & 07777);
-#endif
-}
-
 } // namespace
 
 SequentialFiles& SequentialFiles::instance()
 {
     static SequentialFiles files;
     return files;
+}
+
+SequentialFiles::SequentialFiles()
+{
+#ifdef SIGXFSZ
+    // A write beyond the file-size limit then fails as any failed write does instead of ending
+    // the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 SequentialFiles::~SequentialFiles() { closeAll(); }
@@ -152,16 +126,15 @@ std::string SequentialFiles::nativeFileToOpen(const std::string& path, int16_t f
     checkNumberFree(fileNr);
     if (path.empty() || holdsWildcardOrReserved(path) || path.back() == '/' || path.back() == '\\')
         throw PlatformError(ErrorNumber::BadFileName, "Bad file name: " + path);
-    std::string native = toNativePath(path);
-    std::error_code ignored;
-    if (fs::is_directory(native, ignored))
-        throw PlatformError(ErrorNumber::AccessDenied, "Access to the file denied: " + path);
-    return native;
+    return toNativePath(path);
 }
 
 void SequentialFiles::openForInput(const std::string& path, int16_t fileNr)
 {
     const std::string native = nativeFileToOpen(path, fileNr);
+    std::error_code ignored;
+    if (fs::is_directory(native, ignored))
+        throw PlatformError(ErrorNumber::AccessDenied, "Access to the file denied: " + path);
     errno = 0;
     std::FILE* stream = std::fopen(native.c_str(), "rb");
     if (!stream)
@@ -179,22 +152,15 @@ void SequentialFiles::openForInput(const std::string& path, int16_t fileNr)
 void SequentialFiles::openForOutput(const std::string& path, int16_t fileNr, Durability durability)
 {
     const std::string native = nativeFileToOpen(path, fileNr);
-    createDriveFolderFor(path);
-#ifndef _WIN32
-    if (::access(native.c_str(), F_OK) == 0 && ::access(native.c_str(), W_OK) != 0)
-        throw PlatformError(ErrorNumber::AccessDenied, "Access to the file denied: " + path);
-#endif
-
     OpenFile file;
-    int error = 0;
-    file.stream = createTemporaryBeside(native, file.nativeTemporary, error);
-    if (!file.stream)
-        throw openFailure(error, path, native);
-    keepPermissionsOf(native, file.stream);
-    file.forOutput = true;
     file.path = path;
-    file.nativeTarget = native;
-    file.durability = durability;
+    file.output.emplace(durability);
+    int error = file.output->open(native);
+    // Drive C: is made at its first use, so that a new machine can start at once.
+    if (native::isNotFound(error) && createDriveFolderFor(path))
+        error = file.output->open(native);
+    if (error != 0)
+        throw openFailure(error, path, native);
     files_.emplace(fileNr, std::move(file));
 }
 
@@ -203,28 +169,27 @@ SequentialFiles::OpenFile& SequentialFiles::openFile(int16_t fileNr, bool forOut
     const auto found = files_.find(fileNr);
     if (found == files_.end())
         throw notOpen(fileNr);
-    if (found->second.forOutput != forOutput)
+    if (found->second.output.has_value() != forOutput)
         throw PlatformError(ErrorNumber::WrongFileMode, "The file " + found->second.path + " is not open for " +
                                                             (forOutput ? "writing" : "reading"));
     return found->second;
 }
 
-void SequentialFiles::write(int16_t fileNr, std::string_view bytes)
+void SequentialFiles::write(int16_t fileNr, std::string_view bytes, bool again)
 {
     OpenFile& file = openFile(fileNr, true);
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file.stream) != bytes.size()) {
-        file.writeFailed = true;
-        throw deviceError(file.path);
+    if (const int error = file.output->append(bytes)) {
+        if (!again || file.linesLost == 0)
+            ++file.linesLost;
+        throw deviceError(file.path, error);
     }
+    if (again && file.linesLost > 0)
+        --file.linesLost;
 }
 
-void SequentialFiles::print(int16_t fileNr, std::string_view text)
-{
-    std::string line;
-    line.reserve(text.size() + 2);
-    line.append(text).append({kCr, kLf});
-    write(fileNr, line);
-}
+void SequentialFiles::print(int16_t fileNr, std::string_view text) { write(fileNr, printedLine(text)); }
+
+void SequentialFiles::retryPrint(int16_t fileNr, std::string_view text) { write(fileNr, printedLine(text), true); }
 
 void SequentialFiles::writeQuoted(int16_t fileNr, std::string_view text)
 {
@@ -257,34 +222,48 @@ bool SequentialFiles::eof(int16_t fileNr) const
     const auto found = files_.find(fileNr);
     if (found == files_.end())
         throw notOpen(fileNr);
-    if (found->second.forOutput)
+    if (found->second.output)
         throw PlatformError(ErrorNumber::WrongFileMode, "The file " + found->second.path + " is not open for reading");
     return found->second.position >= found->second.content.size();
 }
 
-void SequentialFiles::close(int16_t fileNr)
+void SequentialFiles::close(int16_t fileNr) { closeFile(fileNr, false); }
+
+void SequentialFiles::tryClose(int16_t fileNr) { closeFile(fileNr, true); }
+
+void SequentialFiles::closeFile(int16_t fileNr, bool keepOnRetryableFailure)
 {
     const auto found = files_.find(fileNr);
     if (found == files_.end())
         throw notOpen(fileNr);
-    OpenFile file = std::move(found->second);
-    files_.erase(found);
-    if (!file.forOutput)
+    OpenFile& file = found->second;
+    if (!file.output) {
+        files_.erase(found);
         return;
-
-    bool complete = !file.writeFailed && std::fflush(file.stream) == 0;
-    if (complete && file.durability == Durability::Synced)
-        complete = syncToDisk(file.stream);
-    complete = std::fclose(file.stream) == 0 && complete;
-    std::error_code renameError;
-    if (complete)
-        fs::rename(file.nativeTemporary, file.nativeTarget, renameError);
-    if (!complete || renameError) {
-        std::error_code ignored;
-        fs::remove(file.nativeTemporary, ignored);
-        throw renameError ? openFailure(renameError.value(), file.path, file.nativeTarget) : deviceError(file.path);
     }
+    if (file.linesLost > 0) {
+        // A file written in place has no previous content left to keep: it gets the other lines.
+        if (file.output->inPlace())
+            (void)file.output->finish();
+        const PlatformError failure = lostLines(file.path, file.output->inPlace());
+        if (!keepOnRetryableFailure)
+            files_.erase(found);
+        throw failure;
+    }
+    const int error = file.output->finish();
+    if (error == 0) {
+        files_.erase(found);
+        return;
+    }
+    const PlatformError failure = native::isRefused(error) || native::isNotFound(error)
+                                      ? openFailure(error, file.path, file.output->target())
+                                      : deviceError(file.path, error);
+    if (!keepOnRetryableFailure)
+        files_.erase(found); // the file is given up: a temporary file goes with it
+    throw failure;
 }
+
+void SequentialFiles::discard(int16_t fileNr) noexcept { files_.erase(fileNr); }
 
 void SequentialFiles::closeAll() noexcept
 {

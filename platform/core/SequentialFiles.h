@@ -1,29 +1,27 @@
 #pragma once
 
+#include "OutputFile.h"
+
 #include <cstdint>
-#include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
-// How much a file opened for output is worth to the caller when it is closed: a roster is
-// synced to disk before it replaces the old one; a file rewritten many times a second is not.
-enum class Durability { Cheap, Synced };
-
 // The numbered sequential file layer of the programs. Files are named by a file number while
 // open and move byte for byte, without any text-mode translation.
 //
-// A file opened for output is written to a temporary file beside the target and renamed over
-// the target when it is closed, so a reader never sees it empty or half written and a save that
-// fails half way keeps the previous file. Every failure raises PlatformError.
+// A file opened for output replaces its target only when it is closed (OutputFile tells how), so
+// a reader never sees it empty or half written where the folder allows it, and a save that lost
+// a line keeps the previous file. Every failure raises PlatformError.
 class SequentialFiles {
 public:
     // The program's one table of open files.
     static SequentialFiles& instance();
 
-    SequentialFiles() = default;
+    SequentialFiles();
     SequentialFiles(const SequentialFiles&) = delete;
     SequentialFiles& operator=(const SequentialFiles&) = delete;
     ~SequentialFiles();
@@ -34,8 +32,11 @@ public:
     void openForInput(const std::string& path, int16_t fileNr);
     void openForOutput(const std::string& path, int16_t fileNr, Durability durability = Durability::Cheap);
 
-    // The text's bytes, then CR LF.
+    // The text's bytes, then CR LF. A print that fails leaves nothing of its line in the file;
+    // the line counts as lost until it is printed again with retryPrint.
     void print(int16_t fileNr, std::string_view text);
+    // Prints once more the line whose print failed last: once it succeeds, the file is whole again.
+    void retryPrint(int16_t fileNr, std::string_view text);
     // 0x22, the text's bytes unchanged, 0x22, then CR LF.
     void writeQuoted(int16_t fileNr, std::string_view text);
 
@@ -44,9 +45,14 @@ public:
     std::string lineInput(int16_t fileNr);
     bool eof(int16_t fileNr) const;
 
-    // Frees the number in every case; an output file replaces its target only when everything
-    // written reached the temporary file.
+    // Frees the number in every case; an output file replaces its target only when every line
+    // printed reached it, and is given up otherwise.
     void close(int16_t fileNr);
+    // The same, but a close that fails where another try may succeed (a write, the sync or the
+    // replacement) keeps the file open under its number, for tryClose again or discard.
+    void tryClose(int16_t fileNr);
+    // Frees the number of a file whose close the caller gives up: the target stays as it was.
+    void discard(int16_t fileNr) noexcept;
     // Closes every open file, ignoring failures; used when the program ends.
     void closeAll() noexcept;
 
@@ -54,19 +60,16 @@ public:
 
 private:
     struct OpenFile {
-        bool forOutput = false;
-        std::string path;            // as the caller named it, for messages
-        std::string nativeTarget;    // output: the file the temporary replaces at close
-        std::string nativeTemporary; // output: the file written while open
-        std::FILE* stream = nullptr; // output
-        bool writeFailed = false;    // output: a print failed, close must keep the old file
-        Durability durability = Durability::Cheap;
-        std::string content;      // input: the whole file, read at open
-        std::size_t position = 0; // input
+        std::string path;                 // as the caller named it, for messages
+        std::optional<OutputFile> output; // output only
+        int linesLost = 0;                // output: failed prints not made good by retryPrint
+        std::string content;              // input: the whole file, read at open
+        std::size_t position = 0;         // input
     };
 
     OpenFile& openFile(int16_t fileNr, bool forOutput);
-    void write(int16_t fileNr, std::string_view bytes);
+    void write(int16_t fileNr, std::string_view bytes, bool again = false);
+    void closeFile(int16_t fileNr, bool keepOnRetryableFailure);
     void checkNumberFree(int16_t fileNr) const;
     // The native path of a file that may be opened under fileNr, or the failure that forbids it.
     std::string nativeFileToOpen(const std::string& path, int16_t fileNr) const;

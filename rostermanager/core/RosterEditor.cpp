@@ -12,13 +12,11 @@ constexpr char kNativeSeparator = '\\';
 constexpr char kNativeSeparator = '/';
 #endif
 
-const std::string kDefaultRosterPath = "c:\\my.ini";
-
 } // namespace
 
 EditorBoxes RosterEditor::Load()
 {
-    module_.CurrentRosterPath = kDefaultRosterPath;
+    module_.CurrentRosterPath = startRosterPath_;
     module_.RosterLines = 1;
     module_.RosterTexts.recreate(Module1::kInitialTopLine);
     module_.RosterDescriptions.recreate(Module1::kInitialTopLine);

@@ -2,10 +2,14 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace rostermanager {
 
 class Module1;
+
+// The roster file that is current when the editor loads, unless the command line names another.
+inline const std::string kDefaultRosterPath = "c:\\my.ini";
 
 // What the roster editor's boxes show: the line number (Text2), the text of the line (Text1)
 // and its description (Text3).
@@ -25,9 +29,12 @@ struct PickedFile {
 // The window passes in what its boxes and its scroll bar hold and shows what comes back.
 class RosterEditor {
 public:
-    explicit RosterEditor(Module1& module) : module_(module) {}
+    explicit RosterEditor(Module1& module, std::string startRosterPath = kDefaultRosterPath)
+        : module_(module), startRosterPath_(std::move(startRosterPath))
+    {
+    }
 
-    // The window's load: the default roster file and 30 empty lines, line 1 current.
+    // The window's load: the start roster file and 30 empty lines, line 1 current.
     EditorBoxes Load();
     // The line number moved to lineNumber (also after a load): shows that line, and first makes
     // it the last line in use when it lies above RosterLines, resizing the arrays to it.
@@ -46,6 +53,7 @@ public:
 
 private:
     Module1& module_;
+    std::string startRosterPath_;
 };
 
 } // namespace rostermanager

@@ -36,7 +36,8 @@ constexpr int kLineNumberBoxSide = 80;
 
 } // namespace
 
-Form1::Form1(Module1& module, QWidget* parent) : QWidget(parent), module_(module), editor_(module)
+Form1::Form1(Module1& module, const std::string& rosterPath, QWidget* parent)
+    : QWidget(parent), module_(module), editor_(module, rosterPath)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Roster Manager"));

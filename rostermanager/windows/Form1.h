@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -30,7 +31,8 @@ class Module1;
 class Form1 : public QWidget {
     Q_OBJECT
 public:
-    explicit Form1(Module1& module, QWidget* parent = nullptr);
+    // rosterPath: the roster file that is current once the window has loaded.
+    explicit Form1(Module1& module, const std::string& rosterPath = kDefaultRosterPath, QWidget* parent = nullptr);
     ~Form1() override;
 
     // Shows the window, loading it at its first showing.

@@ -1,17 +1,33 @@
 // RosterManager: edits roster files, the line-based files of numbered entries that the wall
 // board programs share.
+#include "CommandLine.h"
 #include "Form1.h"
 
+#include "platform/qt/ProgramEndRequests.h"
 #include "platform/widgets/QtFileOpenDialog.h"
 #include "platform/widgets/QtMessageBoxes.h"
 #include "rostermanager/core/Module1.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const rostermanager::CommandLineResult commandLine =
+        rostermanager::CommandLine(QStringLiteral(WALLBOARD_VERSION)).parse(arguments);
+    if (!commandLine.runEditor) {
+        std::fputs(commandLine.message.c_str(), commandLine.exitCode == 0 ? stdout : stderr);
+        return commandLine.exitCode;
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("RosterManager"));
+    QApplication::setApplicationVersion(QStringLiteral(WALLBOARD_VERSION));
+    platform::endProgramOnRequest(application); // signals and the end of the session end it as Quit
 
     // The real seams behind the logic: message boxes and the file dialog.
     platform::QtMessageBoxes boxes;
@@ -20,7 +36,7 @@ int main(int argc, char** argv)
     platform::setFileOpenDialogs(&dialogs);
 
     rostermanager::Module1 module;
-    rostermanager::Form1 editor(module);
+    rostermanager::Form1 editor(module, commandLine.rosterPath);
     editor.Show();
     return QApplication::exec();
 }

@@ -8,6 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
 namespace {
 
 using platform::MessageBoxAnswer;
@@ -50,6 +57,80 @@ TEST(RosterErrorDialogue, RetryAsksAgainUntilTheFileAppears)
     EXPECT_EQ(boxes.questions[0].text, "File I/O   Error " + kNotFound + " " + description);
     EXPECT_EQ(boxes.questions[0].title, "File I/O   Error ");
 }
+
+#ifndef _WIN32
+// Limits the size of the files this process may write, so that a print or a close fails for real.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() { lift(); }
+    void lift() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+struct RetriedStep {
+    const char* name;
+    std::size_t entryLength; // long enough to fail at its print, short enough to fail at the close
+};
+
+void PrintTo(const RetriedStep& step, std::ostream* out) { *out << step.name; }
+
+class RetryAfterARealFailure : public ::testing::TestWithParam<RetriedStep> {};
+
+// The limit is lifted while the question is shown: the answer Retry then finds the cause gone.
+TEST_P(RetryAfterARealFailure, CompletesTheFile)
+{
+    rostertest::putBytes("retried.ini", "previous roster");
+    const std::string entry(GetParam().entryLength, 'e');
+    ScriptedMessageBoxes boxes;
+    boxes.answers = {MessageBoxAnswer::Retry};
+    std::optional<FileSizeLimit> limit;
+    boxes.beforeAnswer = [&] { limit->lift(); };
+
+    RosterClass roster(RosterVariant::Plain);
+    roster.SetErrorMode(true);
+    roster.SetRosterName("C:/retried.ini");
+    roster.LoadIniTextArray(entry, "first", 1);
+    limit.emplace(1024);
+    roster.WriteRoster();
+    limit.reset();
+
+    EXPECT_EQ(boxes.questions.size(), 1u);
+    EXPECT_EQ(roster.ReturnErrorCode(), static_cast<int16_t>(platform::ErrorNumber::DeviceError));
+    EXPECT_EQ(rostertest::bytesOf("retried.ini"), ";first\r\r\n" + entry + "\r\r\n");
+    roster.ShowStatus();
+    EXPECT_NE(boxes.notices.back().find("File is INI open =False"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, RetryAfterARealFailure,
+                         ::testing::Values(RetriedStep{"Print", 200000}, RetriedStep{"Close", 5000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RosterErrorDialogue, IgnoreAfterAFailedPrintKeepsThePreviousFile)
+{
+    rostertest::putBytes("ignored.ini", "previous roster");
+    ScriptedMessageBoxes boxes;
+    boxes.answers = {MessageBoxAnswer::Ignore, MessageBoxAnswer::Ignore};
+    RosterClass roster(RosterVariant::Plain);
+    roster.SetErrorMode(true);
+    roster.SetRosterName("C:/ignored.ini");
+    roster.LoadIniTextArray(std::string(200000, 'e'), "first", 1);
+    {
+        FileSizeLimit limit(1024);
+        roster.WriteRoster();
+    }
+    EXPECT_EQ(boxes.questions.size(), 2u); // the print, then the close that reports the lost line
+    EXPECT_EQ(rostertest::bytesOf("ignored.ini"), "previous roster");
+}
+#endif
 
 TEST(RosterErrorDialogue, IgnoreOnOpenLeavesTheObjectOpenWithoutAFile)
 {

@@ -1,6 +1,7 @@
 // The roster file as bytes: what WriteRoster writes and how ReadRoster takes it apart.
 #include "roster/RosterClass.h"
 
+#include "CaseNames.h"
 #include "RosterTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +107,8 @@ TEST_P(DescriptionRule, GetsAMarkInFrontWhenShorterThanTwoOrUnmarked)
 INSTANTIATE_TEST_SUITE_P(Descriptions, DescriptionRule,
                          ::testing::Values(DescriptionCase{"", ";"}, DescriptionCase{";", ";;"},
                                            DescriptionCase{";;", ";;"}, DescriptionCase{"x", ";x"},
-                                           DescriptionCase{";x", ";x"}, DescriptionCase{"path;x", ";path;x"}));
+                                           DescriptionCase{";x", ";x"}, DescriptionCase{"path;x", ";path;x"}),
+                         [](const auto& info) { return testsupport::caseName(info.index, info.param.given); });
 
 TEST(RosterFormat, EntriesOfAtMostOneCharacterAreLeftOutAndTheRestMoveUp)
 {

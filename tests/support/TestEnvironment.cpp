@@ -42,7 +42,12 @@ std::string TestEnvironment::drivesFolder() const { return root() + "/drives"; }
 
 std::string TestEnvironment::nativeOnDrive(char drive, const std::string& relative) const
 {
+#ifdef _WIN32
+    // Drive letters are real there: the programs' files are where their paths say.
+    return std::string(1, drive) + ":/" + relative;
+#else
     return drivesFolder() + '/' + drive + '/' + relative;
+#endif
 }
 
 void TestEnvironment::prepare()

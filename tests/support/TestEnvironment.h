@@ -14,7 +14,8 @@ public:
 
     std::string root() const { return root_; }
     std::string drivesFolder() const;
-    // The native path of a file on a drive: nativeOnDrive('c', "Wall.ini").
+    // The native path of a file on a drive: nativeOnDrive('c', "Wall.ini"). On Windows that is
+    // the drive itself, outside the fresh folder.
     std::string nativeOnDrive(char drive, const std::string& relative) const;
 
     void prepare();

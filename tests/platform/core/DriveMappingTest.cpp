@@ -1,14 +1,13 @@
 #include "platform/core/DriveMapping.h"
+#include "platform/core/PlatformError.h"
 #include "platform/core/SequentialFiles.h"
 
 #include "TestEnvironment.h"
 
-#include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -41,18 +40,44 @@ INSTANTIATE_TEST_SUITE_P(Paths, DriveMappingTest,
                                            MappingCase{"/tmp/flat.txt", nullptr},
                                            MappingCase{"relative\\name.txt", nullptr}));
 
-TEST(DriveMapping, CreatesTheDriveFolderOnlyWhenAFileIsWrittenThere)
+#ifndef _WIN32
+// Drive folders exist only where the system has no drive letters of its own.
+TEST(DriveMapping, DriveCIsMadeWhenAFileIsFirstWrittenThere)
 {
-    const std::string driveFolder = TestEnvironment::instance().drivesFolder() + "/q";
-    platform::toNativePath("Q:/file.txt");
-    ASSERT_FALSE(std::filesystem::exists(driveFolder));
+    const std::string driveFolder = TestEnvironment::instance().drivesFolder() + "/c";
+    std::filesystem::remove_all(driveFolder);
 
     auto& files = platform::SequentialFiles::instance();
     const int16_t nr = files.freeFile();
-    files.openForOutput("Q:/file.txt", nr);
+    files.openForOutput("C:/file.txt", nr);
     files.close(nr);
     EXPECT_TRUE(std::filesystem::is_regular_file(driveFolder + "/file.txt"));
 }
+
+TEST(DriveMapping, ADriveLetterWithoutAFolderIsAPathNotFound)
+{
+    const std::string driveFolder = TestEnvironment::instance().drivesFolder() + "/q";
+    auto& files = platform::SequentialFiles::instance();
+    const int16_t nr = files.freeFile();
+    for (const auto& open : {std::function<void()>([&] { files.openForOutput("Q:\\spare.ini", nr); }),
+                             std::function<void()>([&] { files.openForInput("Q:/spare.ini", nr); })}) {
+        try {
+            open();
+            ADD_FAILURE() << "the open succeeded";
+        } catch (const platform::PlatformError& failure) {
+            EXPECT_EQ(failure.number(), platform::ErrorNumber::FolderNotFound);
+            EXPECT_EQ(failure.description(), "Path not found");
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(driveFolder));
+
+    std::filesystem::create_directory(driveFolder);
+    files.openForOutput("Q:\\spare.ini", nr);
+    files.close(nr);
+    EXPECT_TRUE(std::filesystem::is_regular_file(driveFolder + "/spare.ini"));
+}
+
+#endif
 
 TEST(DriveMapping, MapsNativePathsInsideADriveBackToDrivePaths)
 {
@@ -62,6 +87,22 @@ TEST(DriveMapping, MapsNativePathsInsideADriveBackToDrivePaths)
     EXPECT_EQ(platform::toDrivePath("/etc/hosts"), "/etc/hosts");
     EXPECT_EQ(platform::toDrivePath(drives + "/cc/x"), drives + "/cc/x");
 }
+
+#ifndef _WIN32
+// The dialogs hand out the folder as the system resolves it; the variable may name it otherwise.
+TEST(DriveMapping, RecognisesTheDrivesFolderNamedWithATrailingSlashOrThroughALink)
+{
+    const std::string drives = TestEnvironment::instance().drivesFolder();
+    const std::string link = TestEnvironment::instance().root() + "/drives-link";
+    std::filesystem::create_directory_symlink(drives, link);
+    for (const std::string& named : {drives + "/", drives + "//", link, link + "/"}) {
+        testsupport::setEnvironment("WALLBOARD_DRIVES", named);
+        EXPECT_EQ(platform::toDrivePath(drives + "/c/flat/one.txt"), "C:/flat/one.txt") << named;
+        EXPECT_EQ(platform::toNativePath("C:/Wall.ini").find("//"), std::string::npos) << named;
+    }
+    testsupport::setEnvironment("WALLBOARD_DRIVES", drives);
+}
+#endif
 
 TEST(DriveMapping, UsesAPerUserFolderWhenTheVariableIsUnset)
 {

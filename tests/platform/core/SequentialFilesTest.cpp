@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
-#include <sys/resource.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include "ChildProcess.h"
+#include "FileSizeLimit.h"
 #endif
 
 namespace {
@@ -127,27 +130,7 @@ TEST_F(SequentialFilesTest, AnOpenedAndClosedOutputFileIsEmpty)
 }
 
 #ifndef _WIN32
-// Limits the size of the files this process may write, so that a write fails for real.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
+using platformtest::FileSizeLimit;
 
 TEST_F(SequentialFilesTest, AFailedPrintKeepsThePreviousFileAndTheCloseReportsIt)
 {
@@ -163,6 +146,103 @@ TEST_F(SequentialFilesTest, AFailedPrintKeepsThePreviousFileAndTheCloseReportsIt
     EXPECT_EQ(testsupport::errorNumberOf([&] { files.close(nr); }), ErrorNumber::DeviceError);
     EXPECT_FALSE(files.isOpen(nr));
     EXPECT_EQ(readBytes(native("roster.ini")), "previous roster");
+}
+
+TEST_F(SequentialFilesTest, APrintRetriedOnceTheCauseIsGoneCompletesTheFile)
+{
+    writeBytes(native("retried.ini"), "previous roster");
+    const std::string longLine(200000, 'x');
+    const int16_t nr = files.freeFile();
+    files.openForOutput("C:/retried.ini", nr);
+    files.print(nr, "first");
+    {
+        FileSizeLimit limit(1024);
+        EXPECT_EQ(testsupport::errorNumberOf([&] { files.print(nr, longLine); }), ErrorNumber::DeviceError);
+        EXPECT_EQ(testsupport::errorNumberOf([&] { files.retryPrint(nr, longLine); }), ErrorNumber::DeviceError);
+        limit.lift();
+        files.retryPrint(nr, longLine);
+    }
+    files.print(nr, "last");
+    files.close(nr);
+    EXPECT_EQ(readBytes(native("retried.ini")), "first\r\n" + longLine + "\r\nlast\r\n");
+}
+
+TEST_F(SequentialFilesTest, ACloseThatFailedClosesWhenTriedAgain)
+{
+    writeBytes(native("closed.ini"), "previous roster");
+    const std::string line(5000, 'y');
+    const int16_t nr = files.freeFile();
+    files.openForOutput("C:/closed.ini", nr);
+    files.print(nr, line);
+    {
+        FileSizeLimit limit(1024);
+        EXPECT_EQ(testsupport::errorNumberOf([&] { files.tryClose(nr); }), ErrorNumber::DeviceError);
+        EXPECT_TRUE(files.isOpen(nr));
+        EXPECT_EQ(readBytes(native("closed.ini")), "previous roster");
+        limit.lift();
+        files.tryClose(nr);
+    }
+    EXPECT_FALSE(files.isOpen(nr));
+    EXPECT_EQ(readBytes(native("closed.ini")), line + "\r\n");
+}
+
+TEST_F(SequentialFilesTest, AGivenUpCloseKeepsThePreviousFileAndLeavesNoTemporaryFile)
+{
+    testsupport::makeFolder(native("given-up"));
+    writeBytes(native("given-up/board.pak"), "previous");
+    const int16_t nr = files.freeFile();
+    files.openForOutput("C:/given-up/board.pak", nr);
+    files.print(nr, std::string(5000, 'z'));
+    {
+        FileSizeLimit limit(1024);
+        EXPECT_EQ(testsupport::errorNumberOf([&] { files.tryClose(nr); }), ErrorNumber::DeviceError);
+    }
+    files.discard(nr);
+    EXPECT_FALSE(files.isOpen(nr));
+    EXPECT_EQ(readBytes(native("given-up/board.pak")), "previous");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(native("given-up")), {}), 1);
+}
+
+// The signal of a write beyond the file-size limit would end the program on its default action.
+TEST_F(SequentialFilesTest, AWriteBeyondTheFileSizeLimitFailsAsAPrintWithoutEndingTheProgram)
+{
+    const int outcome = platformtest::inChild([] {
+        auto& layer = SequentialFiles::instance();
+        const int16_t nr = layer.freeFile();
+        layer.openForOutput("C:/limited.txt", nr);
+        FileSizeLimit limit(1024);
+        try {
+            layer.print(nr, std::string(200000, 'x'));
+        } catch (const PlatformError& failure) {
+            return failure.number() == ErrorNumber::DeviceError ? 0 : 2;
+        }
+        return 1;
+    });
+    EXPECT_EQ(outcome, 0);
+}
+#endif
+
+#ifdef _WIN32
+// Another program that holds the target open without sharing its deletion keeps it from being
+// replaced: the close waits a little, then fails and keeps the previous file; once the other
+// program lets go, the next write replaces it.
+TEST_F(SequentialFilesTest, AFileHeldOpenByAnotherProgramIsReplacedOnceItIsLetGo)
+{
+    writeBytes(native("held.pak"), "previous");
+    HANDLE held = CreateFileA(native("held.pak").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const int16_t nr = files.freeFile();
+    files.openForOutput("C:/held.pak", nr);
+    files.print(nr, "new");
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.close(nr); }), ErrorNumber::AccessDenied);
+    CloseHandle(held);
+    EXPECT_EQ(readBytes(native("held.pak")), "previous");
+
+    files.openForOutput("C:/held.pak", nr);
+    files.print(nr, "new");
+    files.close(nr);
+    EXPECT_EQ(readBytes(native("held.pak")), "new\r\n");
 }
 #endif
 

@@ -228,3 +228,12 @@ TEST(CreateSpareRoster, ReplacesAnExistingRosterFile)
 }
 
 } // namespace
+
+TEST(RosterEditorStart, TheLoadMakesTheRosterFileGivenAtStartCurrent)
+{
+    Module1 module;
+    RosterEditor editor{module, "D:\\rosters\\night.ini"};
+    module.CurrentRosterPath = "C:\\other.ini";
+    editor.Load();
+    EXPECT_EQ(module.CurrentRosterPath, "D:\\rosters\\night.ini");
+}

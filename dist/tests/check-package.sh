@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder into a temporary folder and checks its control
+# fields and its file list against the install tree's. Exit 77 (skipped) without Debian's
+# package tools.
+set -euo pipefail
+build_dir=$1
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in dpkg-deb dpkg-shlibdeps; do
+  command -v "$tool" >/dev/null || { echo "no $tool: package not checked"; exit 77; }
+done
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+cpack --config "$build_dir/CPackConfig.cmake" -B "$out" >/dev/null
+debs=("$out"/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb"
+deb=${debs[0]}
+
+# Package names only: version constraints and alternatives dropped.
+depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/[(|].*//; s/ //g')
+for needed in libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6keychain1 libodbc2 \
+  libqt6sql6-sqlite libqt6sql6-odbc qt6-qpa-plugins xdg-utils; do
+  grep -qx "$needed" <<<"$depends" || fail "Depends lacks $needed: $(dpkg-deb -f "$deb" Depends)"
+done
+[ "$(dpkg-deb -f "$deb" Recommends)" = "libsqliteodbc" ] || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
+
+listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub("^\\./usr/", "", $6); print $6 }' | sort)
+expected=$(sort "$here/expected-files.txt")
+[ "$listed" = "$expected" ] || fail "package files differ from the install tree:
+$(diff <(echo "$expected") <(echo "$listed") || true)"
+grep -qx "ExecStart=/usr/bin/Boardfeed --start" <(dpkg-deb --fsys-tarfile "$deb" |
+  tar -xO ./usr/share/doc/wallboard/examples/boardfeed.service) || fail "service unit in the package"
+echo "package $(basename "$deb") complete"
