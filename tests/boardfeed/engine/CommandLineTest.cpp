@@ -2,6 +2,8 @@
 // controls and start a run, help and version, and the mistakes that end the program.
 #include "boardfeed/engine/CommandLine.h"
 
+#include "CaseNames.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -88,6 +90,9 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLineMistake,
                                            Mistake{{"--stream", "0"}, "from 1 to 20, not '0'"},
                                            Mistake{{"--stream", "21"}, "from 1 to 20, not '21'"},
                                            Mistake{{"--stream", "two"}, "from 1 to 20, not 'two'"},
-                                           Mistake{{"--start", "now"}, "Unexpected argument: 'now'"}));
+                                           Mistake{{"--start", "now"}, "Unexpected argument: 'now'"}),
+                         [](const auto& info) {
+                             return testsupport::caseName(info.index, info.param.arguments.join(' ').toStdString());
+                         });
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include "platform/core/SequentialFiles.h"
 
+#include "CaseNames.h"
 #include "EngineTestSupport.h"
 #include "LogCapture.h"
 #include "Scripted.h"
@@ -24,7 +25,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -290,13 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        }},
                       PacketFileChange{"overwritten in place, same size",
                                        [] { putBytes("Wall.pak", std::string(bytesOf("Wall.pak").size(), 'x')); }}),
-    [](const auto& info) {
-        std::string name;
-        for (const char c : std::string(info.param.what))
-            if (std::isalnum(static_cast<unsigned char>(c)))
-                name += c;
-        return name;
-    });
+    [](const auto& info) { return testsupport::caseName(info.index, info.param.what); });
 
 class RequeryTest : public ContinuousRunTest, public ::testing::WithParamInterface<bool> {};
 
@@ -315,7 +309,7 @@ TEST_P(RequeryTest, ARowInsertedDuringTheRunIsInTheFlatFileAfterTheNextRefreshOn
 }
 
 INSTANTIATE_TEST_SUITE_P(RequeryEachRefresh, RequeryTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "On" : "Off"; });
+                         [](const auto& info) { return testsupport::caseName(info.index, info.param ? "On" : "Off"); });
 
 TEST_F(ContinuousRunTest, ADatabaseGoneDuringTheRunKeepsTheBoardAndItsReturnRecovers)
 {
