@@ -30,9 +30,15 @@ public:
     // The three activity labels show the current row.
     virtual void ShowActivity(const ActivityShown& shown) = 0;
 
+    // The inert strip under the buttons shows how the run is doing; its tooltip the details.
+    virtual void ShowRunStatus(const std::string& status, const std::string& details) = 0;
+
     // Hands control to the event loop once: every waiting event (Stop, timer ticks, other
     // clicks) is handled, then the run goes on.
     virtual void HandOver() = 0;
+    // The same, but when no event was waiting it waits for the next one, for at most the given
+    // time; 0 is HandOver.
+    virtual void HandOverWaitingUpTo(int milliseconds) = 0;
 };
 
 } // namespace boardfeed

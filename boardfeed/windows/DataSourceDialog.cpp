@@ -2,10 +2,12 @@
 
 #include "boardfeed/engine/DatabaseSettings.h"
 #include "boardfeed/engine/OdbcDataSources.h"
+#include "boardfeed/engine/RunSettings.h"
 
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -26,8 +28,9 @@ using platform::toQt;
 DataSourceDialog::DataSourceDialog(StoredPasswords& passwords, QWidget* parent)
     : QDialog(parent), setup_(passwords), odbcEngine_(new QRadioButton(QStringLiteral("&ODBC data source"))),
       sqliteEngine_(new QRadioButton(QStringLiteral("&Embedded SQLite database"))), dataSourceName_(new QComboBox),
-      databaseName_(new QLineEdit), user_(new QLineEdit), password_(new QLineEdit), storeNotice_(new QLabel),
-      testAnswer_(new QLabel)
+      databaseName_(new QLineEdit), user_(new QLineEdit), password_(new QLineEdit),
+      requeryEachRefresh_(new QCheckBox(QStringLiteral("Run the query again at every refresh"))),
+      storeNotice_(new QLabel), testAnswer_(new QLabel)
 {
     setWindowTitle(QStringLiteral("Data source"));
 
@@ -51,6 +54,9 @@ DataSourceDialog::DataSourceDialog(StoredPasswords& passwords, QWidget* parent)
     form->addRow(QStringLiteral("Data&base name:"), databaseName_);
     form->addRow(QStringLiteral("&User:"), user_);
     form->addRow(QStringLiteral("&Password:"), password_);
+    requeryEachRefresh_->setObjectName(QStringLiteral("requeryEachRefresh"));
+    requeryEachRefresh_->setToolTip(QStringLiteral("New and closed problems and the ages reach the board at every "
+                                                   "refresh; otherwise every refresh shows the rows of Start again"));
 
     for (QLabel* label : {storeNotice_, testAnswer_}) {
         label->setWordWrap(true);
@@ -71,6 +77,7 @@ DataSourceDialog::DataSourceDialog(StoredPasswords& passwords, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(engines);
     layout->addLayout(form);
+    layout->addWidget(requeryEachRefresh_);
     layout->addWidget(storeNotice_);
     layout->addWidget(testAnswer_);
     layout->addLayout(buttonRow);
@@ -91,6 +98,7 @@ void DataSourceDialog::showFields()
     databaseName_->setText(toQt(fields.databaseName));
     user_->setText(toQt(fields.user));
     password_->setText(toQt(fields.password));
+    requeryEachRefresh_->setChecked(RunSettings::read().RequeryEachRefresh);
     storeNotice_->setText(toQt(setup_.storeNotice()));
     storeNotice_->setVisible(!setup_.storeNotice().empty());
     testAnswer_->clear();
@@ -141,6 +149,7 @@ void DataSourceDialog::accept()
         QMessageBox::warning(this, windowTitle(), toQt(answer.message));
         return;
     }
+    RunSettings::saveRequeryEachRefresh(requeryEachRefresh_->isChecked());
     QDialog::accept();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -34,6 +35,7 @@ private:
     QLineEdit* databaseName_;
     QLineEdit* user_;
     QLineEdit* password_;
+    QCheckBox* requeryEachRefresh_;
     QLabel* storeNotice_;
     QLabel* testAnswer_;
 };

@@ -3,6 +3,7 @@
 #include "DataSourceDialog.h"
 #include "Roster.h"
 #include "boardfeed/core/Module1.h"
+#include "boardfeed/engine/CommandLine.h"
 
 #include "platform/core/ProgramControl.h"
 #include "platform/qt/QtText.h"
@@ -11,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -184,6 +184,7 @@ void Form1::buildControls()
     Data1 = named(new QLabel(QStringLiteral("Data1")), "Data1");
     Data1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Data1->setEnabled(false);
+    Data1->setWordWrap(true); // a run's status breaks into two lines rather than widening the column
 
     Command6 = named(new QPushButton(QStringLiteral("Display Log")), "Command6");
     Label6 = named(new QLabel(QStringLiteral(" ")), "Label6");
@@ -351,6 +352,28 @@ void Form1::SetBeatColour(BeatColour colour)
     Label6->setPalette(palette);
 }
 
-void Form1::HandOver() { QCoreApplication::processEvents(); }
+void Form1::ShowRunStatus(const std::string& status, const std::string& details)
+{
+    // Enabled once a run reports, so that the text reads plainly and the tooltip shows.
+    Data1->setEnabled(true);
+    Data1->setText(toQt(status));
+    Data1->setToolTip(toQt(details));
+}
+
+void Form1::HandOver() { handOver_.HandOver(); }
+
+void Form1::HandOverWaitingUpTo(int milliseconds) { handOver_.HandOverWaitingUpTo(milliseconds); }
+
+void Form1::ApplyCommandLine(const CommandLineOptions& options)
+{
+    if (options.stream)
+        VScroll1->setValue(*options.stream);
+    if (options.singleShot)
+        Option1->setChecked(true);
+    if (options.severityTwo)
+        Check1->setChecked(true);
+    if (options.start)
+        run_.StartUnattended();
+}
 
 } // namespace boardfeed

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "boardfeed/engine/EventLoopHandOver.h"
 #include "boardfeed/engine/MainWindowActions.h"
 #include "boardfeed/engine/RunControl.h"
 #include "boardfeed/engine/RunView.h"
@@ -24,6 +25,7 @@ class ActivityQuery;
 class Module1;
 class Roster;
 class StoredPasswords;
+struct CommandLineOptions;
 
 // The main window of Boardfeed: the current stream, the start mode, the refresh interval and its
 // beat, the current activity row, and the buttons that start and stop runs, configure the
@@ -37,6 +39,9 @@ public:
 
     // Shows the window, loading it at its first showing.
     void Show();
+    // After the load: sets the controls as the command line asks and starts a run that no one
+    // attends, as Start does but retrying where the database cannot be opened.
+    void ApplyCommandLine(const CommandLineOptions& options);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -69,11 +74,14 @@ private:
     void SetIntervalCaption(const std::string& caption) override;
     void SetBeatColour(BeatColour colour) override;
     void ShowActivity(const ActivityShown& shown) override;
+    void ShowRunStatus(const std::string& status, const std::string& details) override;
     void HandOver() override;
+    void HandOverWaitingUpTo(int milliseconds) override;
 
     Module1& module_;
     StoredPasswords& passwords_;
     MainWindowActions actions_;
+    EventLoopHandOver handOver_;
     RunControl run_;
     bool loaded_ = false;
     std::unique_ptr<Roster> roster_; // created at its first showing

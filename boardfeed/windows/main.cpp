@@ -4,7 +4,9 @@
 
 #include "boardfeed/core/Module1.h"
 #include "boardfeed/engine/ActivityQuery.h"
+#include "boardfeed/engine/CommandLine.h"
 #include "boardfeed/engine/KeychainCredentialStore.h"
+#include "boardfeed/engine/LogHandler.h"
 #include "boardfeed/engine/PasswordSource.h"
 #include "platform/core/ProgramControl.h"
 #include "platform/qt/ProgramEndRequests.h"
@@ -13,11 +15,35 @@
 #include "platform/widgets/QtMessageBoxes.h"
 
 #include <QApplication>
+#include <QMetaObject>
+
+#include <cstdio>
+
+namespace {
+
+QStringList argumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    // Read before the window system is reached: help, version and mistakes need no display.
+    const boardfeed::CommandLine commandLine = boardfeed::readCommandLine(argumentsOf(argc, argv));
+    if (commandLine.outcome == boardfeed::CommandLine::Outcome::Exit) {
+        std::fputs(commandLine.text.c_str(), commandLine.textIsError ? stderr : stdout);
+        return commandLine.exitCode;
+    }
+
+    // Named before anything can be logged: the log file's folder may follow the name.
     QApplication::setApplicationName(QStringLiteral("Boardfeed"));
+    boardfeed::installLogHandler();
+    QApplication application(argc, argv);
     platform::endProgramOnRequest(application); // signals and the end of the session end it as Quit
 
     // The real seams behind the logic: boxes, the file dialog, the credential store and the
@@ -35,5 +61,8 @@ int main(int argc, char** argv)
     boardfeed::ActivityQuery query(passwords);
     boardfeed::Form1 form(module, query, passwords);
     form.Show();
+    // Queued: the run starts from the event loop, once the window is loaded and shown.
+    QMetaObject::invokeMethod(
+        &form, [&form, &commandLine] { form.ApplyCommandLine(commandLine.options); }, Qt::QueuedConnection);
     return QApplication::exec();
 }

@@ -10,12 +10,16 @@
 #include "platform/core/SequentialFiles.h"
 
 #include "EngineTestSupport.h"
+#include "LogCapture.h"
 #include "Scripted.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+#include <regex>
 #include <stdexcept>
 
 namespace {
@@ -44,6 +48,17 @@ public:
     void SetIntervalCaption(const std::string& caption) override { intervalCaption = caption; }
     void SetBeatColour(BeatColour colour) override { beats.push_back(colour); }
     void ShowActivity(const boardfeed::ActivityShown& row) override { shown.push_back(row); }
+    void ShowRunStatus(const std::string& text, const std::string& details) override
+    {
+        status = text;
+        statusDetails = details;
+    }
+    // The pass's hand-over counts with the walk's: the script numbers them all.
+    void HandOverWaitingUpTo(int milliseconds) override
+    {
+        waits.push_back(milliseconds);
+        HandOver();
+    }
     void HandOver() override
     {
         ++handOvers;
@@ -65,6 +80,9 @@ public:
     std::string intervalCaption;
     std::vector<BeatColour> beats;
     std::vector<boardfeed::ActivityShown> shown;
+    std::string status = "Data1";
+    std::string statusDetails;
+    std::vector<int> waits; // what each pass's hand-over was allowed to wait
     int handOvers = 0;
     std::map<int, std::function<void()>> script;
 };
@@ -129,7 +147,7 @@ TEST_F(RunControlTest, ASingleShotOnOneRowLeavesTheLabelsOnIt)
     EXPECT_EQ(enginetest::linesOf("feed.txt").size(), 1u);
 }
 
-TEST_F(RunControlTest, ContinuousRunRefreshesOncePerTickAndConvertsOnEveryPass)
+TEST_F(RunControlTest, ContinuousRunRefreshesOncePerTickAndConvertsWhatChanged)
 {
     // Hand-overs 1 to 3 are the walk of the first refresh, 4 the end of its pass.
     view.script[1] = [this] {
@@ -151,7 +169,7 @@ TEST_F(RunControlTest, ContinuousRunRefreshesOncePerTickAndConvertsOnEveryPass)
         testsupport::removeOnDrive("Wall.pak");
     };
     view.script[6] = [this] {
-        EXPECT_EQ(enginetest::packetRecords(), 1u) << "a pass without refresh converts as well";
+        EXPECT_EQ(enginetest::packetRecords(), 1u) << "a deleted packet file is written again without a refresh";
         run.Beat();
         EXPECT_EQ(view.beats.back(), BeatColour::RefreshDue);
     };
@@ -286,3 +304,101 @@ TEST_F(RunControlTest, TheIntervalFollowsTheSliderWithoutABlank)
 }
 
 } // namespace
+
+class UnattendedStartTest : public RunControlTest {
+protected:
+    // A tick of the timer, and the event loop that carries out what it posted.
+    void tickAndHandleEvents()
+    {
+        run.Beat();
+        QCoreApplication::processEvents();
+    }
+
+    enginetest::LogCapture log;
+};
+
+TEST_F(UnattendedStartTest, AFailingStartShowsNoBoxAndTriesAgainAtEveryTickUntilTheDatabaseIsBack)
+{
+    testsupport::removeOnDrive("activity.sqlite");
+    run.StartUnattended();
+
+    EXPECT_TRUE(boxes.notices.empty());
+    EXPECT_TRUE(view.stopVisible) << "Stop gives up the start";
+    EXPECT_EQ(view.status.rfind("Failed", 0), 0u) << view.status;
+    EXPECT_NE(view.statusDetails.find("C:/activity.sqlite"), std::string::npos) << view.statusDetails;
+    tickAndHandleEvents();
+    tickAndHandleEvents();
+    EXPECT_EQ(enginetest::LogCapture::linesStartingWith("Start failed:").size(), 3u);
+    EXPECT_EQ(view.handOvers, 0);
+
+    enginetest::useActivities(enginetest::threeProblems());
+    stopAt(4);
+    tickAndHandleEvents();
+    EXPECT_EQ(rowsOf("feed.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"}));
+    EXPECT_EQ(view.status.rfind("Refreshed", 0), 0u) << view.status;
+    EXPECT_EQ(enginetest::LogCapture::linesStartingWith("Recovered").size(), 1u);
+    EXPECT_FALSE(view.stopVisible);
+    EXPECT_TRUE(boxes.notices.empty());
+}
+
+TEST_F(UnattendedStartTest, StopEndsTheRetries)
+{
+    testsupport::removeOnDrive("activity.sqlite");
+    run.StartUnattended();
+    run.Stop();
+    EXPECT_FALSE(view.stopVisible);
+    EXPECT_TRUE(view.configureAndIntervalVisible);
+
+    enginetest::useActivities(enginetest::threeProblems());
+    tickAndHandleEvents();
+    EXPECT_EQ(view.handOvers, 0) << "no run started";
+    EXPECT_EQ(enginetest::LogCapture::linesStartingWith("Start failed:").size(), 1u);
+    EXPECT_EQ(enginetest::LogCapture::linesStartingWith("Stop: no run").size(), 1u);
+}
+
+TEST_F(UnattendedStartTest, TheLogTellsStartRefreshesAndStop)
+{
+    view.script[4] = [this] { run.Beat(); }; // the refresh is done: this tick makes the next one due
+    stopAt(8);
+    run.Start();
+
+    const auto& lines = enginetest::LogCapture::lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].rfind("Start: continuous run of stream", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("C:/feed.txt"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(enginetest::onDrive("Wall.pak")), std::string::npos) << lines[0];
+    for (const std::size_t refresh : {1u, 2u})
+        EXPECT_TRUE(std::regex_match(lines[refresh], std::regex("Refresh: 3 rows written to C:/feed.txt in [0-9]+ ms")))
+            << lines[refresh];
+    EXPECT_TRUE(std::regex_match(lines[3], std::regex("Stop: the run ended after 2 passes in [0-9]+ ms"))) << lines[3];
+}
+
+TEST_F(UnattendedStartTest, NoLogLineAndNoStatusHoldsThePassword)
+{
+    const std::string password = "Secret-4711";
+    enginetest::setDatabaseSettings("NoSuchActivitySource",
+                                    "ODBC;DATABASE=ops;DSN=NoSuchActivitySource;PWD=" + password);
+    run.StartUnattended();
+    tickAndHandleEvents();
+    run.Start(); // the box of an attended Start is logged as well
+
+    ASSERT_EQ(enginetest::LogCapture::linesStartingWith("Start failed:").size(), 3u);
+    for (const std::string& line : enginetest::LogCapture::lines())
+        EXPECT_EQ(line.find(password), std::string::npos) << line;
+    EXPECT_EQ(view.statusDetails.find(password), std::string::npos) << view.statusDetails;
+    enginetest::clearDatabaseSettings();
+}
+
+TEST_F(RunControlTest, TheStatusShowsTheLastRefreshAndThePacketFile)
+{
+    EXPECT_EQ(view.status, "Data1") << "before the first run";
+    view.script[2] = [this] { EXPECT_EQ(view.status, "Data1") << "the walk is not done yet"; };
+    stopAt(4);
+    run.Start();
+    EXPECT_EQ(view.status, "Refreshed 08:30:15, 3 rows");
+    EXPECT_EQ(view.statusDetails, "Packet file: " + enginetest::onDrive("Wall.pak"));
+
+    view.singleShot = true;
+    run.Start();
+    EXPECT_EQ(view.status, "Single shot 08:30:15");
+}

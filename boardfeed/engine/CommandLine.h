@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace boardfeed {
+
+// What the command line asks of the main window once it is loaded: the controls it sets, and
+// whether a run starts as if Start were pressed.
+struct CommandLineOptions {
+    bool start = false;
+    std::optional<int16_t> stream; // 1 to 20
+    bool singleShot = false;
+    bool severityTwo = false;
+};
+
+// The command line read: either the program goes on with the options, or it ends at once with
+// the exit code after printing the text (help and version to standard output, a mistake to
+// standard error).
+struct CommandLine {
+    enum class Outcome { Run, Exit };
+
+    Outcome outcome = Outcome::Run;
+    int exitCode = 0;
+    std::string text;
+    bool textIsError = false;
+    CommandLineOptions options;
+};
+
+// Exit code of a command line that cannot be understood.
+constexpr int kWrongArguments = 2;
+
+// Reads the program's arguments, the program's own name first.
+CommandLine readCommandLine(const QStringList& arguments);
+
+} // namespace boardfeed
