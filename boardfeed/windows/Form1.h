@@ -1,22 +1,23 @@
 #pragma once
 
+#include "StreamPicker.h"
+
 #include "boardfeed/engine/MainWindowActions.h"
 #include "boardfeed/engine/RunControl.h"
 #include "boardfeed/engine/RunView.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <array>
 #include <memory>
 
-class QCheckBox;
-class QGroupBox;
 class QLabel;
-class QPushButton;
-class QRadioButton;
-class QScrollBar;
-class QSlider;
 class QTimer;
+
+namespace Ui {
+class Form1;
+} // namespace Ui
 
 namespace boardfeed {
 
@@ -28,27 +29,23 @@ class StoredPasswords;
 // The main window of Boardfeed: the current stream, the start mode, the refresh interval and its
 // beat, the current activity row, and the buttons that start and stop runs, configure the
 // streams, show the flat file and end the program. It only wires its controls to RunControl and
-// MainWindowActions. Closing it through its frame ends the program as "Quit" does.
+// MainWindowActions. Its load runs at its first showing. Closing it through its frame ends the
+// program as "Quit" does.
 class Form1 : public QWidget, private RunView {
     Q_OBJECT
 public:
     Form1(Module1& module, ActivityQuery& query, StoredPasswords& passwords, QWidget* parent = nullptr);
     ~Form1() override;
 
-    // Shows the window, loading it at its first showing.
-    void Show();
-
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildControls();
     void connectControls();
     void Form_Load();
-    void showStream(const StreamShown& stream);
 
     void VScroll1_Change(int value);
-    void HScroll1_Change(int value);
     void Command1_Click();
     void Command4_Click();
     void Timer1_Timer();
@@ -71,40 +68,17 @@ private:
     void ShowActivity(const ActivityShown& shown) override;
     void HandOver() override;
 
+    std::unique_ptr<Ui::Form1> m_ui;
+    std::array<QLabel*, 3> Label1;
+    QTimer* Timer1;
+    StreamPicker streams_;
     Module1& module_;
     StoredPasswords& passwords_;
     MainWindowActions actions_;
     RunControl run_;
     bool loaded_ = false;
+    QElapsedTimer sinceActivityPainted_;
     std::unique_ptr<Roster> roster_; // created at its first showing
-
-    QGroupBox* Frame1;
-    QGroupBox* Frame3;
-    QLabel* Label5;
-    QLabel* Label7;
-    QSlider* VScroll1;
-    QScrollBar* HScroll1;
-    QGroupBox* Frame4;
-    QRadioButton* Option1;
-    QRadioButton* Option2;
-    QCheckBox* Check1;
-    QPushButton* Command3;
-    QPushButton* Command1;
-    QPushButton* Command4;
-    QLabel* Label2;
-    QLabel* Label4;
-    QLabel* Label3;
-    std::array<QLabel*, 3> Label1;
-    QGroupBox* Frame2;
-    QPushButton* Command2;
-    QPushButton* Command7;
-    QGroupBox* Frame5;
-    QPushButton* Command5;
-    QLabel* Data1;
-    QPushButton* Command6;
-    QLabel* Label6;
-    QSlider* Slider1;
-    QTimer* Timer1;
 };
 
 } // namespace boardfeed

@@ -32,6 +32,6 @@ int main(int argc, char** argv)
     boardfeed::StoredPasswords passwords;
     boardfeed::ActivityQuery query(passwords);
     boardfeed::Form1 form(module, query, passwords);
-    form.Show();
+    form.show();
     return QApplication::exec();
 }

@@ -72,11 +72,7 @@ protected:
     }
     std::string text(const char* name) { return find<QLabel>(name)->text().toStdString(); }
     bool visible(const char* name) { return find(name)->isVisibleTo(&form); }
-    QColor background(const char* name)
-    {
-        QWidget* widget = find(name);
-        return widget->palette().color(widget->backgroundRole());
-    }
+    QColor background(const char* name) { return windowtest::faceColour(*find(name)); }
     void tick() { QMetaObject::invokeMethod(find<QTimer>("Timer1"), "timeout"); }
 
     // Runs the steps in the hand-overs of a run, numbered from 1. A hand-over handles the events
@@ -169,7 +165,7 @@ TEST_F(Form1Test, TheLoadSelectsStreamOneAndTheIntervalOfThirtySeconds)
     module.Running = true;
     module.CycleDone = true;
     module.StreamIndex = 9;
-    form.Show();
+    form.show();
 
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(module.StreamCount, 3);
@@ -202,7 +198,7 @@ TEST_F(Form1Test, TheLoadSelectsStreamOneAndTheIntervalOfThirtySeconds)
 TEST_F(Form1Test, WithoutARosterTheWindowStartsOnAnEmptyStreamOne)
 {
     testsupport::removeOnDrive("Wall.ini");
-    form.Show();
+    form.show();
     EXPECT_EQ(module.StreamCount, 0);
     EXPECT_EQ(form.windowTitle().toStdString(), "");
     EXPECT_EQ(text("Label5"), "1");
@@ -211,7 +207,7 @@ TEST_F(Form1Test, WithoutARosterTheWindowStartsOnAnEmptyStreamOne)
 
 TEST_F(Form1Test, TheSliderSelectsAStreamAndTheArrowsFollowOnce)
 {
-    form.Show();
+    form.show();
     auto* slider = find<QSlider>("VScroll1");
     auto* arrows = find<QScrollBar>("HScroll1");
     QSignalSpy selections(slider, &QSlider::valueChanged);
@@ -236,7 +232,7 @@ TEST_F(Form1Test, TheSliderSelectsAStreamAndTheArrowsFollowOnce)
 
 TEST_F(Form1Test, TheArrowsSelectTheNextStreamAndStopAtTwenty)
 {
-    form.Show();
+    form.show();
     auto* slider = find<QSlider>("VScroll1");
     auto* arrows = find<QScrollBar>("HScroll1");
     slider->setValue(2);
@@ -259,7 +255,7 @@ TEST_F(Form1Test, TheArrowsSelectTheNextStreamAndStopAtTwenty)
 
 TEST_F(Form1Test, ConfigureAndBackKeepsTheOldStreamUntilOneIsSelected)
 {
-    form.Show();
+    form.show();
     find<QPushButton>("Command2")->click();
     EXPECT_FALSE(form.isVisible());
     QWidget* configuration = nullptr;
@@ -289,7 +285,7 @@ TEST_F(Form1Test, ConfigureAndBackKeepsTheOldStreamUntilOneIsSelected)
 
 TEST_F(Form1Test, ASingleShotThroughTheWindow)
 {
-    form.Show();
+    form.show();
     QTest::mouseClick(find<QRadioButton>("Option1"), Qt::LeftButton);
     find<QPushButton>("Command1")->click();
 
@@ -307,7 +303,7 @@ TEST_F(Form1Test, ASingleShotThroughTheWindow)
 
 TEST_F(Form1Test, AContinuousRunFollowsTicksStreamChangesAndStop)
 {
-    form.Show();
+    form.show();
     duringHandOvers({
         {1,
          [this] {
@@ -353,7 +349,7 @@ TEST_F(Form1Test, AContinuousRunFollowsTicksStreamChangesAndStop)
 
 TEST_F(Form1Test, TheBeatAlternatesBetweenRunsToo)
 {
-    form.Show();
+    form.show();
     tick();
     EXPECT_EQ(background("Label6"), kDarkRed);
     EXPECT_TRUE(module.CycleDone);
@@ -364,7 +360,7 @@ TEST_F(Form1Test, TheBeatAlternatesBetweenRunsToo)
 
 TEST_F(Form1Test, TheUsersChangeOfTheIntervalSetsTheTimerAndTheCaption)
 {
-    form.Show();
+    form.show();
     auto* interval = find<QSlider>("Slider1");
     QTest::keyClick(interval, Qt::Key_Right);
     EXPECT_EQ(text("Label6"), "30500");
@@ -377,7 +373,7 @@ TEST_F(Form1Test, TheUsersChangeOfTheIntervalSetsTheTimerAndTheCaption)
 TEST_F(Form1Test, ADatabaseFailureThroughTheWindowLeavesItIdle)
 {
     testsupport::removeOnDrive("activity.sqlite");
-    form.Show();
+    form.show();
     find<QPushButton>("Command1")->click();
     EXPECT_EQ(boxes.notices.size(), 1u);
     EXPECT_TRUE(visible("Command2"));
@@ -389,7 +385,7 @@ TEST_F(Form1Test, ADatabaseFailureThroughTheWindowLeavesItIdle)
 TEST_F(Form1Test, DisplayLogOpensTheFlatFileAsOneArgument)
 {
     windowtest::writeRoster({{"C:/my logs/flat 1.txt;rm -rf x", ";Odd"}});
-    form.Show();
+    form.show();
     testsupport::RecordProgramStarts starts;
 
     find<QPushButton>("Command6")->click();
@@ -411,7 +407,7 @@ TEST_F(Form1Test, DisplayLogOpensTheFlatFileAsOneArgument)
 
 TEST_F(Form1Test, AnEditorThatCannotBeStartedIsShownInAMessageBox)
 {
-    form.Show();
+    form.show();
     platform::setProgramStarter([](const std::string&, const std::vector<std::string>&) {
         throw platform::PlatformError(platform::ErrorNumber::ProgramStartFailed,
                                       "The program xdg-open could not be started");
@@ -424,7 +420,7 @@ TEST_F(Form1Test, AnEditorThatCannotBeStartedIsShownInAMessageBox)
 
 TEST_F(Form1Test, QuitAndTheFrameEndTheProgram)
 {
-    form.Show();
+    form.show();
     testsupport::CatchProgramEnd catchEnd;
     EXPECT_THROW(QTest::mouseClick(find<QPushButton>("Command5"), Qt::LeftButton), testsupport::ProgramEnded);
 
@@ -435,7 +431,7 @@ TEST_F(Form1Test, QuitAndTheFrameEndTheProgram)
 
 TEST_F(Form1Test, QuitDuringARunEndsItWithTheFlatFileClosed)
 {
-    form.Show();
+    form.show();
     bool ended = false;
     duringHandOvers({{1, [&] {
                           ASSERT_TRUE(platform::SequentialFiles::instance().isOpen(module.FlatFileNr));
@@ -451,6 +447,43 @@ TEST_F(Form1Test, QuitDuringARunEndsItWithTheFlatFileClosed)
     find<QPushButton>("Command1")->click();
     EXPECT_TRUE(ended);
     EXPECT_EQ(windowtest::rowsOf("flat1.txt"), (Rows{" 1; 300"})) << "what was written before the end stays";
+}
+
+// A press held longer than the controls' auto-repeat waits still selects the next stream only.
+TEST_F(Form1Test, AHeldPressOnEitherStreamControlSelectsOnce)
+{
+    form.show();
+    for (const char* name : {"VScroll1", "HScroll1"}) {
+        SCOPED_TRACE(name);
+        auto* pressed = find<QAbstractSlider>(name);
+        const int before = pressed->value();
+        const QPoint at = windowtest::upperEnd(*pressed);
+        QTest::mousePress(pressed, Qt::LeftButton, {}, at);
+        QTest::qWait(windowtest::kLongerThanAutoRepeatMs);
+        QTest::mouseRelease(pressed, Qt::LeftButton, {}, at);
+        EXPECT_EQ(find<QSlider>("VScroll1")->value(), before + 1);
+        EXPECT_EQ(find<QScrollBar>("HScroll1")->value(), before + 1);
+        EXPECT_EQ(module.StreamIndex, before + 1);
+        EXPECT_EQ(text("Label5"), std::to_string(before + 1));
+    }
+}
+
+TEST_F(Form1Test, AHeldPressOnTheArrowsDuringARunSelectsOnce)
+{
+    form.show();
+    duringHandOvers({{2, [this] {
+                          auto* arrows = find<QScrollBar>("HScroll1");
+                          const QPoint at = windowtest::upperEnd(*arrows);
+                          QTest::mousePress(arrows, Qt::LeftButton, {}, at);
+                          QTest::qWait(windowtest::kLongerThanAutoRepeatMs);
+                          QTest::mouseRelease(arrows, Qt::LeftButton, {}, at);
+                          EXPECT_EQ(arrows->value(), 2);
+                          EXPECT_EQ(module.FlatFileName, "C:/flat2.txt");
+                          find<QPushButton>("Command4")->click();
+                      }}});
+    find<QPushButton>("Command1")->click();
+    EXPECT_EQ(module.StreamIndex, 2);
+    EXPECT_EQ(text("Label5"), "2");
 }
 
 } // namespace
