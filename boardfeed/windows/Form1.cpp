@@ -27,6 +27,10 @@ constexpr int kFirstStream = 1;
 constexpr int kIntervalAtLoad = 30000;
 constexpr int kTimerIntervalBeforeLoad = 500;
 
+// A run's hand-overs come once per row, far more often than anyone can read the labels: the
+// window is painted at most this often meanwhile.
+constexpr int kPaintDuringRunMs = 20;
+
 const char* const kRefreshDueLook = "background-color: rgb(0, 128, 0); color: white; border: 1px solid black;";
 const char* const kRefreshDoneLook = "background-color: rgb(128, 0, 0); color: white; border: 1px solid black;";
 
@@ -174,6 +178,24 @@ void Form1::SetBeatColour(BeatColour colour)
     m_ui->Label6->setStyleSheet(QLatin1String(colour == BeatColour::RefreshDue ? kRefreshDueLook : kRefreshDoneLook));
 }
 
-void Form1::HandOver() { QCoreApplication::processEvents(); }
+void Form1::HandOver()
+{
+    handingOver_ = true;
+    QCoreApplication::processEvents();
+    handingOver_ = false;
+}
+
+bool Form1::event(QEvent* event)
+{
+    if (event->type() == QEvent::UpdateRequest) {
+        if (handingOver_ && sincePainted_.isValid() && !sincePainted_.hasExpired(kPaintDuringRunMs)) {
+            // Painted at a later hand-over, or by the event loop once the run has ended.
+            QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+            return true;
+        }
+        sincePainted_.start();
+    }
+    return QWidget::event(event);
+}
 
 } // namespace boardfeed

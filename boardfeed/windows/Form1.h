@@ -38,6 +38,7 @@ public:
     ~Form1() override;
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -77,7 +78,8 @@ private:
     MainWindowActions actions_;
     RunControl run_;
     bool loaded_ = false;
-    QElapsedTimer sinceActivityPainted_;
+    bool handingOver_ = false;
+    QElapsedTimer sincePainted_;
     std::unique_ptr<Roster> roster_; // created at its first showing
 };
 

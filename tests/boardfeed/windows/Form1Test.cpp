@@ -486,4 +486,60 @@ TEST_F(Form1Test, AHeldPressOnTheArrowsDuringARunSelectsOnce)
     EXPECT_EQ(text("Label5"), "2");
 }
 
+// A long walk: the hand-overs let the window paint only now and then, but the labels are set on
+// every row, Stop is handled at the next hand-over and the walk ends after its current step.
+class Form1LongWalkTest : public Form1Test {
+protected:
+    void SetUp() override
+    {
+        Form1Test::SetUp();
+        std::vector<boardfeed::ActivityRecord> rows;
+        for (long long n = 0; n < kRows; ++n)
+            rows.push_back(windowtest::problem(10000 + n, 101, "ACME"));
+        windowtest::useActivities(rows);
+    }
+    // The activity number of a flat-file line " 1; 10042;...".
+    static std::string numberIn(const std::string& line) { return line.substr(4, line.find(';', 4) - 4); }
+
+    static constexpr long long kRows = 3000;
+};
+
+TEST_F(Form1LongWalkTest, TheLabelsShowTheLastRowOfTheWalk)
+{
+    form.show();
+    std::string shownAtEnd;
+    QTimer stopAfterTheWalk;
+    QObject::connect(&stopAfterTheWalk, &QTimer::timeout, [&] {
+        if (module.Running && module.CycleDone) {
+            shownAtEnd = text("Label1_0");
+            find<QPushButton>("Command4")->click();
+        }
+    });
+    stopAfterTheWalk.start(0);
+    find<QPushButton>("Command1")->click();
+
+    const Rows lines = windowtest::linesOf("flat1.txt");
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kRows));
+    EXPECT_EQ(shownAtEnd, numberIn(lines.back()));
+    EXPECT_EQ(text("Label1_0"), numberIn(lines.back()));
+}
+
+TEST_F(Form1LongWalkTest, StopDuringTheWalkEndsItAfterTheCurrentStep)
+{
+    form.show();
+    std::string shownAtStop;
+    duringHandOvers({{50, [&] {
+                          shownAtStop = text("Label1_0");
+                          QTest::mouseClick(find<QPushButton>("Command4"), Qt::LeftButton);
+                      }}});
+    find<QPushButton>("Command1")->click();
+
+    const Rows lines = windowtest::linesOf("flat1.txt");
+    ASSERT_EQ(lines.size(), 51u) << "the row before each of the 50 hand-overs, and the one after the Stop";
+    EXPECT_EQ(shownAtStop, numberIn(lines[49]));
+    EXPECT_EQ(text("Label1_0"), numberIn(lines[50]));
+    EXPECT_EQ(windowtest::packetRecords(), 51u);
+    EXPECT_FALSE(visible("Command4"));
+}
+
 } // namespace
