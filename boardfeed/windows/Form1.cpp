@@ -6,6 +6,7 @@
 
 #include "boardfeed/core/Module1.h"
 
+#include "platform/core/MessageBoxes.h"
 #include "platform/core/ProgramControl.h"
 #include "platform/qt/QtText.h"
 #include "platform/widgets/HandlerGuard.h"
@@ -88,7 +89,8 @@ void Form1::showEvent(QShowEvent* event)
 void Form1::Form_Load()
 {
     platform::runHandler([this] {
-        const StreamShown stream = actions_.Load();
+        const LoadShown loaded = actions_.Load();
+        const StreamShown& stream = loaded.Stream;
         m_ui->Label5->setText(toQt(stream.Number));
         ShowActivity({});
         streams_.setStream(kFirstStream);
@@ -96,6 +98,8 @@ void Form1::Form_Load()
         run_.Interval();
         setWindowTitle(toQt(stream.Path));
         m_ui->Label7->setText(toQt(stream.Path));
+        if (!loaded.Failure.empty())
+            platform::messageBoxes().showOk(loaded.Failure);
     });
 }
 

@@ -62,6 +62,7 @@ void Roster::showEvent(QShowEvent* event)
         if (!loaded_) {
             loaded_ = true;
             Form_Load();
+            m_ui->Slider1->setFocus(); // the keys start where the work starts: at the stream number
             if (const QScreen* screen = QGuiApplication::primaryScreen())
                 move(screen->availableGeometry().center() - rect().center());
         } else {

@@ -6,6 +6,7 @@
 
 #include "DataSourceTestSupport.h"
 #include "Scripted.h"
+#include "WindowTestSupport.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -172,6 +173,15 @@ TEST_F(DataSourceWindow, WithoutAStoreTheWindowSaysSoAndAsksBeforeUsingThePasswo
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(passwords.passwordFor(datasourcetest::settingsFor("Activity")), kPassword);
     EXPECT_EQ(datasourcetest::filesHolding(kPassword), std::vector<std::string>{});
+}
+
+TEST_F(DataSourceWindow, TabGoesFromTheEngineThroughTheFieldsToTheButtons)
+{
+    datasourcetest::setDatabaseSettings("Activity", "ODBC;DSN=Activity");
+    DataSourceDialog dialog(passwords);
+    std::vector<std::string> order = windowtest::tabOrder(dialog);
+    EXPECT_EQ(order, (std::vector<std::string>{"odbcEngine", "dataSourceName", "databaseName", "user", "password",
+                                               "test", "testAnswerArea", "", ""}));
 }
 
 TEST_F(DataSourceWindow, NoToTheQuestionKeepsTheDialogOpenAndSavesNothing)

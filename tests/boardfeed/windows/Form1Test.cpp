@@ -205,6 +205,32 @@ TEST_F(Form1Test, WithoutARosterTheWindowStartsOnAnEmptyStreamOne)
     EXPECT_EQ(module.FlatFileName, "");
 }
 
+TEST_F(Form1Test, ARosterThatCannotBeLoadedIsReportedOnceAndTheLoadStillFinishes)
+{
+    std::string lines;
+    for (int n = 0; n < 40000; ++n)
+        lines += "C:/x.txt\r\n";
+    testsupport::putBytes("Wall.ini", lines);
+    form.show();
+
+    ASSERT_EQ(boxes.notices.size(), 1u);
+    EXPECT_EQ(boxes.notices[0].rfind("Error 201", 0), 0u) << boxes.notices[0];
+    EXPECT_EQ(module.StreamCount, 0);
+    EXPECT_EQ(module.StreamIndex, 1);
+    EXPECT_EQ(text("Label5"), "1");
+    EXPECT_EQ(text("Label6"), "30000");
+    EXPECT_EQ(find<QTimer>("Timer1")->interval(), 30000);
+    for (const char* name : {"Label1_0", "Label1_1", "Label1_2", "Label7"})
+        EXPECT_EQ(text(name), "") << name;
+    EXPECT_EQ(form.windowTitle().toStdString(), "");
+}
+
+TEST_F(Form1Test, TabGoesFromTheStreamControlsToStartTheModeTheSetupAndQuitLast)
+{
+    EXPECT_EQ(windowtest::tabOrder(form), (Rows{"VScroll1", "HScroll1", "Command1", "Option1", "Check1", "Command2",
+                                                "Command7", "Command6", "Slider1", "Command5"}));
+}
+
 TEST_F(Form1Test, TheSliderSelectsAStreamAndTheArrowsFollowOnce)
 {
     form.show();

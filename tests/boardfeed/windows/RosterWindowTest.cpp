@@ -113,6 +113,13 @@ TEST_F(RosterTest, TheControlsHaveTheirCaptionsAndColours)
     }
 }
 
+TEST_F(RosterTest, TabGoesFromTheStreamControlsThroughTheBoxesToLeavingAndQuitLast)
+{
+    EXPECT_EQ(windowtest::tabOrder(window),
+              (std::vector<std::string>{"Slider1", "HScroll1", "Text2", "Check1", "Text1", "Text3", "Command1",
+                                        "Command4", "Command3", "Command2", "Command5", "Command6"}));
+}
+
 TEST_F(RosterTest, TheLoadShowsEntryOneWhateverTheMainWindowSelected)
 {
     module.StreamIndex = 4;

@@ -6,6 +6,7 @@
 #include "boardfeed/engine/SettingsFile.h"
 
 #include <QAbstractSlider>
+#include <QApplication>
 #include <QEventLoop>
 #include <QImage>
 #include <QPixmap>
@@ -20,7 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace windowtest {
 
@@ -46,6 +49,25 @@ Control* control(const QWidget& window, const char* name)
 // The colour a control paints its face with, read off a picture of it near its top right corner,
 // inside its border and away from its text.
 inline QColor faceColour(QWidget& widget) { return widget.grab().toImage().pixelColor(widget.width() - 4, 3); }
+
+// The controls that the Tab key visits in an active window, from the one that has the focus
+// when the window is shown, until it comes back to that one.
+inline std::vector<std::string> tabOrder(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    std::vector<std::string> order;
+    QWidget* first = QApplication::focusWidget();
+    for (QWidget* at = first; at && order.size() < 30;) {
+        order.push_back(at->objectName().toStdString());
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = QApplication::focusWidget();
+        if (at == first)
+            break;
+    }
+    return order;
+}
 
 // A file-open dialog that stays open for a while with the event loop running, as the real one
 // does until the user closes it; it counts how many are open at once.
