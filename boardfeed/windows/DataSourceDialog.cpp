@@ -29,8 +29,8 @@ DataSourceDialog::DataSourceDialog(StoredPasswords& passwords, QWidget* parent)
     for (QLineEdit* field : {m_ui->databaseName, m_ui->user, m_ui->password})
         connect(field, &QLineEdit::textChanged, m_ui->testAnswer, &QLabel::clear);
     connect(m_ui->test, &QPushButton::clicked, this, &DataSourceDialog::runTest);
-    connect(m_ui->buttons, &QDialogButtonBox::accepted, this, &DataSourceDialog::accept);
-    connect(m_ui->buttons, &QDialogButtonBox::rejected, this, &DataSourceDialog::reject);
+    connect(m_ui->ok, &QPushButton::clicked, this, &DataSourceDialog::accept);
+    connect(m_ui->cancel, &QPushButton::clicked, this, &DataSourceDialog::reject);
 }
 
 DataSourceDialog::~DataSourceDialog() = default;

@@ -181,7 +181,7 @@ TEST_F(DataSourceWindow, TabGoesFromTheEngineThroughTheFieldsToTheButtons)
     DataSourceDialog dialog(passwords);
     std::vector<std::string> order = windowtest::tabOrder(dialog);
     EXPECT_EQ(order, (std::vector<std::string>{"odbcEngine", "dataSourceName", "databaseName", "user", "password",
-                                               "test", "testAnswerArea", "", ""}));
+                                               "test", "testAnswerArea", "ok", "cancel"}));
 }
 
 TEST_F(DataSourceWindow, NoToTheQuestionKeepsTheDialogOpenAndSavesNothing)
