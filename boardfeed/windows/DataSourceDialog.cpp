@@ -9,6 +9,7 @@
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
+#include <QLineEdit>
 
 namespace boardfeed {
 
@@ -19,6 +20,8 @@ DataSourceDialog::DataSourceDialog(StoredPasswords& passwords, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::DataSourceDialog>()), setup_(passwords)
 {
     m_ui->setupUi(this);
+    // The name box is made by the combo box itself, with a limit that the other boxes do not have.
+    m_ui->dataSourceName->lineEdit()->setMaxLength(m_ui->databaseName->maxLength());
     for (const std::string& name : odbcDataSourceNames())
         m_ui->dataSourceName->addItem(toQt(name));
     showFields();

@@ -184,6 +184,12 @@ TEST_F(DataSourceWindow, TabGoesFromTheEngineThroughTheFieldsToTheButtons)
                                                "test", "testAnswerArea", "ok", "cancel"}));
 }
 
+TEST_F(DataSourceWindow, EveryTextBoxTakesTextsOfAnyLength)
+{
+    DataSourceDialog dialog(passwords);
+    windowtest::expectBoxesWithoutLimit(dialog);
+}
+
 TEST_F(DataSourceWindow, NoToTheQuestionKeepsTheDialogOpenAndSavesNothing)
 {
     store.available = false;

@@ -120,6 +120,8 @@ TEST_F(RosterTest, TabGoesFromTheStreamControlsThroughTheBoxesToLeavingAndQuitLa
                                         "Command4", "Command3", "Command2", "Command5", "Command6"}));
 }
 
+TEST_F(RosterTest, EveryTextBoxTakesTextsOfAnyLength) { windowtest::expectBoxesWithoutLimit(window); }
+
 TEST_F(RosterTest, TheLoadShowsEntryOneWhateverTheMainWindowSelected)
 {
     module.StreamIndex = 4;
@@ -359,6 +361,39 @@ TEST_F(RosterTest, NoSecondDialogWhileOneIsOpen)
     EXPECT_EQ(find<QSlider>("Slider1")->value(), 4);
     EXPECT_EQ(module.StreamIndex, 4);
     EXPECT_EQ(text("Text2"), "4");
+}
+
+// A file-open dialog that fails with whatever it is given to throw.
+class FailingDialog : public testsupport::ScriptedFileDialog {
+public:
+    std::optional<std::string> showOpen(const platform::FileOpenRequest&) override
+    {
+        fail();
+        return {};
+    }
+    std::function<void()> fail;
+};
+
+// Any failure that reaches a handler is told in the one box, and the window stays usable.
+TEST_F(RosterTest, AFailureOfAnyKindInAHandlerIsShownInTheBox)
+{
+    FailingDialog failing;
+    window.show();
+    const std::vector<std::pair<std::function<void()>, std::string>> failures{
+        {[] { throw std::runtime_error("the dialog broke"); }, "Error: the dialog broke"},
+        {[] { throw 42; }, "Error: an unknown failure ended the action."}};
+    int n = 2;
+    for (const auto& [fail, shown] : failures) {
+        failing.fail = fail;
+        boxes.notices.clear();
+        moveTo(n);
+        EXPECT_EQ(boxes.notices, std::vector<std::string>{shown});
+        EXPECT_EQ(module.StreamIndex, n) << "the stream moved before the dialog";
+        ++n;
+    }
+    QTest::mouseClick(find<QCheckBox>("Check1"), Qt::LeftButton);
+    moveTo(9);
+    EXPECT_EQ(text("Text2"), "9") << "the picker takes the next change";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QImage>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QSettings>
 #include <QSlider>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +69,15 @@ inline std::vector<std::string> tabOrder(QWidget& window)
             break;
     }
     return order;
+}
+
+// Every text box of a window takes texts of any length.
+inline void expectBoxesWithoutLimit(const QWidget& window)
+{
+    const auto boxes = window.findChildren<QLineEdit*>();
+    EXPECT_FALSE(boxes.isEmpty());
+    for (const QLineEdit* box : boxes)
+        EXPECT_EQ(box->maxLength(), std::numeric_limits<int>::max()) << box->objectName().toStdString();
 }
 
 // A file-open dialog that stays open for a while with the event loop running, as the real one
