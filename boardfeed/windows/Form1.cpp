@@ -48,7 +48,8 @@ std::unique_ptr<Ui::Form1> setUp(QWidget* window)
 Form1::Form1(Module1& module, ActivityQuery& query, StoredPasswords& passwords, QWidget* parent)
     : QWidget(parent), m_ui(setUp(this)), Label1{m_ui->Label1_0, m_ui->Label1_1, m_ui->Label1_2},
       Timer1(new QTimer(this)), streams_(*m_ui->VScroll1, *m_ui->HScroll1, [this](int n) { VScroll1_Change(n); }),
-      module_(module), passwords_(passwords), actions_(module), run_(module, query, *this)
+      module_(module), passwords_(passwords), actions_(module), run_(module, query, *this),
+      laterPaint_(new QTimer(this))
 {
     // The controls that a run hides keep their place, so that nothing else in the window moves.
     for (QWidget* widget :
@@ -58,6 +59,8 @@ Form1::Form1(Module1& module, ActivityQuery& query, StoredPasswords& passwords, 
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(kTimerIntervalBeforeLoad);
     Timer1->start();
+    laterPaint_->setSingleShot(true);
+    connect(laterPaint_, &QTimer::timeout, this, &Form1::paintNow);
     connectControls();
 }
 
@@ -193,13 +196,22 @@ bool Form1::event(QEvent* event)
 {
     if (event->type() == QEvent::UpdateRequest) {
         if (handingOver_ && sincePainted_.isValid() && !sincePainted_.hasExpired(kPaintDuringRunMs)) {
-            // Painted at a later hand-over, or by the event loop once the run has ended.
-            QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+            // What changed meanwhile is painted together, at a later hand-over or once the run has ended.
+            if (!laterPaint_->isActive())
+                laterPaint_->start(kPaintDuringRunMs - static_cast<int>(sincePainted_.elapsed()));
             return true;
         }
+        laterPaint_->stop();
         sincePainted_.start();
     }
     return QWidget::event(event);
+}
+
+void Form1::paintNow()
+{
+    sincePainted_.start();
+    QEvent request(QEvent::UpdateRequest);
+    QWidget::event(&request);
 }
 
 } // namespace boardfeed

@@ -45,6 +45,7 @@ protected:
 private:
     void connectControls();
     void Form_Load();
+    void paintNow();
 
     void VScroll1_Change(int value);
     void Command1_Click();
@@ -80,6 +81,7 @@ private:
     bool loaded_ = false;
     bool handingOver_ = false;
     QElapsedTimer sincePainted_;
+    QTimer* laterPaint_;             // the paint held back during a run's hand-overs
     std::unique_ptr<Roster> roster_; // created at its first showing
 };
 

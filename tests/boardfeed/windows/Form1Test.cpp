@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
@@ -548,6 +549,17 @@ TEST_F(Form1LongWalkTest, TheLabelsShowTheLastRowOfTheWalk)
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(kRows));
     EXPECT_EQ(shownAtEnd, numberIn(lines.back()));
     EXPECT_EQ(text("Label1_0"), numberIn(lines.back()));
+
+    // The paints held back during the run come once it has ended: the screen shows the last row.
+    QTest::qWait(100);
+    for (const char* name : {"Label1_0", "Label1_1", "Label1_2"}) {
+        QWidget* label = find(name);
+        const QRect onScreen(label->mapTo(&form, QPoint(0, 0)), label->size());
+        const QImage shown = form.screen()->grabWindow(form.winId()).toImage().copy(onScreen);
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
+                  label->grab().toImage().convertToFormat(QImage::Format_RGB32))
+            << name;
+    }
 }
 
 TEST_F(Form1LongWalkTest, StopDuringTheWalkEndsItAfterTheCurrentStep)
