@@ -92,7 +92,8 @@ void WalkInWindow(benchmark::State& state)
     module.FlatFileName = "C:/walk-flat.txt";
     auto* start = form.findChild<QPushButton*>(QStringLiteral("Command1"));
     auto* stop = form.findChild<QPushButton*>(QStringLiteral("Command4"));
-    // The user's Stop, as soon as the first walk has ended: checked at every hand-over.
+    // The user's Stop, as soon as the first walk has ended: checked at every hand-over. The timer
+    // costs this walk a little at each one; the baseline checks inside its own hand-over.
     QTimer stopAfterFirstWalk;
     QObject::connect(&stopAfterFirstWalk, &QTimer::timeout, [&] {
         if (module.Running && module.CycleDone)
