@@ -4,6 +4,7 @@
 #include "boardfeed/core/Module1.h"
 
 #include "platform/core/DriveMapping.h"
+#include "platform/core/PlatformError.h"
 #include "platform/core/ProgramControl.h"
 #include "platform/qt/QtText.h"
 
@@ -13,16 +14,22 @@
 
 namespace boardfeed {
 
-StreamShown MainWindowActions::Load()
+LoadShown MainWindowActions::Load()
 {
-    module_.LoadStreamTable();
+    std::string failure;
+    try {
+        module_.LoadStreamTable();
+    } catch (const platform::PlatformError& error) {
+        module_.StreamCount = 0;
+        failure = platform::errorMessage(error);
+    }
     module_.StreamIndex = 1;
     module_.Running = false;
     module_.CycleDone = false;
     module_.FlatFileName = module_.StreamFile.at(module_.StreamIndex);
     module_.LogFileName = module_.StreamFile.at(module_.StreamIndex);
     module_.StreamCaption = module_.FlatFileName;
-    return {"1", module_.StreamCaption};
+    return {{"1", module_.StreamCaption}, failure};
 }
 
 StreamShown MainWindowActions::SelectStream(int16_t n)

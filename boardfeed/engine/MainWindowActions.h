@@ -15,6 +15,13 @@ struct StreamShown {
     std::string Path;
 };
 
+// What the main window's load leaves to show: stream 1, and the failure of the roster file's
+// load, if any, for the window to tell once it has finished its own part of the load.
+struct LoadShown {
+    StreamShown Stream;
+    std::string Failure;
+};
+
 // The program that opens a flat file for reading, and its arguments before the path.
 struct EditorCommand {
     std::string Program;
@@ -27,8 +34,9 @@ class MainWindowActions {
 public:
     explicit MainWindowActions(Module1& module) : module_(module) {}
 
-    // The start-up of the program: the stream table, stream 1 current, the run flags down.
-    StreamShown Load();
+    // The start-up of the program: the stream table, stream 1 current, the run flags down. A
+    // roster file that cannot be loaded leaves an empty table, and the rest of the start-up runs.
+    LoadShown Load();
     // Makes stream n (1 to 20) the current stream; the next refresh writes its flat file.
     StreamShown SelectStream(int16_t n);
     // Opens the current stream's flat file in the system text editor, the path handed over as

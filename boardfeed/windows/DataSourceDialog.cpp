@@ -1,24 +1,16 @@
 #include "DataSourceDialog.h"
 
+#include "ui_DataSourceDialog.h"
+
 #include "boardfeed/engine/DatabaseSettings.h"
 #include "boardfeed/engine/OdbcDataSources.h"
 #include "boardfeed/engine/RunSettings.h"
 
+#include "platform/core/MessageBoxes.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace boardfeed {
 
@@ -26,103 +18,77 @@ using platform::fromQt;
 using platform::toQt;
 
 DataSourceDialog::DataSourceDialog(StoredPasswords& passwords, QWidget* parent)
-    : QDialog(parent), setup_(passwords), odbcEngine_(new QRadioButton(QStringLiteral("&ODBC data source"))),
-      sqliteEngine_(new QRadioButton(QStringLiteral("&Embedded SQLite database"))), dataSourceName_(new QComboBox),
-      databaseName_(new QLineEdit), user_(new QLineEdit), password_(new QLineEdit),
-      requeryEachRefresh_(new QCheckBox(QStringLiteral("Run the query again at every refresh"))),
-      storeNotice_(new QLabel), testAnswer_(new QLabel)
+    : QDialog(parent), m_ui(std::make_unique<Ui::DataSourceDialog>()), setup_(passwords)
 {
-    setWindowTitle(QStringLiteral("Data source"));
-
-    auto* engines = new QGroupBox(QStringLiteral("Database engine"));
-    auto* engineLayout = new QHBoxLayout(engines);
-    engineLayout->addWidget(odbcEngine_);
-    engineLayout->addWidget(sqliteEngine_);
-
-    dataSourceName_->setEditable(true);
-    dataSourceName_->setInsertPolicy(QComboBox::NoInsert);
+    m_ui->setupUi(this);
+    // The name box is made by the combo box itself, with a limit that the other boxes do not have.
+    m_ui->dataSourceName->lineEdit()->setMaxLength(m_ui->databaseName->maxLength());
     for (const std::string& name : odbcDataSourceNames())
-        dataSourceName_->addItem(toQt(name));
-    dataSourceName_->setToolTip(QStringLiteral("The data sources that the ODBC driver manager knows; "
-                                               "another name can be typed in"));
-    user_->setToolTip(QStringLiteral("Only where the driver needs a user name (UID=)"));
-    password_->setEchoMode(QLineEdit::Password);
-    password_->setToolTip(QStringLiteral("Kept in the system's credential store, never in a file"));
-
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Data &source name:"), dataSourceName_);
-    form->addRow(QStringLiteral("Data&base name:"), databaseName_);
-    form->addRow(QStringLiteral("&User:"), user_);
-    form->addRow(QStringLiteral("&Password:"), password_);
-    requeryEachRefresh_->setObjectName(QStringLiteral("requeryEachRefresh"));
-    requeryEachRefresh_->setToolTip(QStringLiteral("New and closed problems and the ages reach the board at every "
-                                                   "refresh; otherwise every refresh shows the rows of Start again"));
-
-    for (QLabel* label : {storeNotice_, testAnswer_}) {
-        label->setWordWrap(true);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    }
-    storeNotice_->setStyleSheet(QStringLiteral("color: #a00000"));
-
-    auto* test = new QPushButton(QStringLiteral("&Test"));
-    test->setAutoDefault(false);
-    auto* buttons = new QDialogButtonBox;
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    ok->setDefault(true);
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addWidget(test);
-    buttonRow->addWidget(buttons, 1);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(engines);
-    layout->addLayout(form);
-    layout->addWidget(requeryEachRefresh_);
-    layout->addWidget(storeNotice_);
-    layout->addWidget(testAnswer_);
-    layout->addLayout(buttonRow);
-
-    connect(odbcEngine_, &QRadioButton::toggled, this, &DataSourceDialog::showEngine);
-    connect(test, &QPushButton::clicked, this, &DataSourceDialog::runTest);
-    connect(buttons, &QDialogButtonBox::accepted, this, &DataSourceDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &DataSourceDialog::reject);
-
+        m_ui->dataSourceName->addItem(toQt(name));
     showFields();
+
+    connect(m_ui->odbcEngine, &QRadioButton::toggled, this, &DataSourceDialog::changeEngine);
+    // An answer of Test belongs to the fields it was given.
+    connect(m_ui->dataSourceName, &QComboBox::currentTextChanged, m_ui->testAnswer, &QLabel::clear);
+    for (QLineEdit* field : {m_ui->databaseName, m_ui->user, m_ui->password})
+        connect(field, &QLineEdit::textChanged, m_ui->testAnswer, &QLabel::clear);
+    connect(m_ui->test, &QPushButton::clicked, this, &DataSourceDialog::runTest);
+    connect(m_ui->ok, &QPushButton::clicked, this, &DataSourceDialog::accept);
+    connect(m_ui->cancel, &QPushButton::clicked, this, &DataSourceDialog::reject);
 }
+
+DataSourceDialog::~DataSourceDialog() = default;
 
 void DataSourceDialog::showFields()
 {
     const DataSourceSetup::Fields& fields = setup_.fields;
-    (fields.engine == DatabaseEngine::Odbc ? odbcEngine_ : sqliteEngine_)->setChecked(true);
-    dataSourceName_->setCurrentText(toQt(fields.dataSourceName));
-    databaseName_->setText(toQt(fields.databaseName));
-    user_->setText(toQt(fields.user));
-    password_->setText(toQt(fields.password));
-    requeryEachRefresh_->setChecked(RunSettings::read().RequeryEachRefresh);
-    storeNotice_->setText(toQt(setup_.storeNotice()));
-    storeNotice_->setVisible(!setup_.storeNotice().empty());
-    testAnswer_->clear();
+    const bool odbc = fields.engine == DatabaseEngine::Odbc;
+    (odbc ? m_ui->odbcEngine : m_ui->sqliteEngine)->setChecked(true);
+    m_ui->dataSourceName->setCurrentText(toQt(fields.dataSourceName));
+    // The embedded database without a file is the default file, and says so.
+    m_ui->databaseName->setText(
+        toQt(!odbc && fields.databaseName.empty() ? kDefaultActivityDatabase : fields.databaseName));
+    m_ui->user->setText(toQt(fields.user));
+    m_ui->password->setText(toQt(fields.password));
+    m_ui->requeryEachRefresh->setChecked(RunSettings::read().RequeryEachRefresh);
+    m_ui->storeNotice->setText(toQt(setup_.storeNotice()));
+    m_ui->storeNotice->setVisible(!setup_.storeNotice().empty());
+    m_ui->testAnswer->clear();
     showEngine();
 }
 
 void DataSourceDialog::takeFields()
 {
     DataSourceSetup::Fields& fields = setup_.fields;
-    fields.engine = odbcEngine_->isChecked() ? DatabaseEngine::Odbc : DatabaseEngine::Sqlite;
-    fields.dataSourceName = fromQt(dataSourceName_->currentText().trimmed());
-    fields.databaseName = fromQt(databaseName_->text().trimmed());
-    fields.user = fromQt(user_->text().trimmed());
-    fields.password = fromQt(password_->text());
+    fields.engine = m_ui->odbcEngine->isChecked() ? DatabaseEngine::Odbc : DatabaseEngine::Sqlite;
+    fields.dataSourceName = fromQt(m_ui->dataSourceName->currentText().trimmed());
+    fields.databaseName = fromQt(m_ui->databaseName->text().trimmed());
+    if (fields.engine == DatabaseEngine::Sqlite && fields.databaseName.empty())
+        fields.databaseName = kDefaultActivityDatabase;
+    fields.user = fromQt(m_ui->user->text().trimmed());
+    fields.password = fromQt(m_ui->password->text());
 }
 
 // The embedded database is a file: it has no data source, user or password.
 void DataSourceDialog::showEngine()
 {
-    const bool odbc = odbcEngine_->isChecked();
-    dataSourceName_->setEnabled(odbc);
-    user_->setEnabled(odbc);
-    password_->setEnabled(odbc);
-    databaseName_->setPlaceholderText(odbc ? QString() : toQt(kDefaultActivityDatabase));
+    const bool odbc = m_ui->odbcEngine->isChecked();
+    m_ui->dataSourceName->setEnabled(odbc);
+    m_ui->user->setEnabled(odbc);
+    m_ui->password->setEnabled(odbc);
+}
+
+// What was entered for one engine means nothing to the other: a file name of the embedded
+// database is no database on a server.
+void DataSourceDialog::changeEngine()
+{
+    const bool odbc = m_ui->odbcEngine->isChecked();
+    m_ui->dataSourceName->setCurrentText(QString());
+    m_ui->databaseName->setText(odbc ? QString() : toQt(kDefaultActivityDatabase));
+    m_ui->user->clear();
+    m_ui->password->clear();
+    m_ui->testAnswer->clear();
+    showEngine();
 }
 
 void DataSourceDialog::runTest()
@@ -131,25 +97,24 @@ void DataSourceDialog::runTest()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::string answer = setup_.test();
     QApplication::restoreOverrideCursor();
-    testAnswer_->setText(toQt(answer));
+    m_ui->testAnswer->setText(toQt(answer));
 }
 
 void DataSourceDialog::accept()
 {
     takeFields();
     DataSourceSetup::OkAnswer answer = setup_.ok();
+    const std::string title = fromQt(windowTitle());
     if (answer.outcome == DataSourceSetup::Outcome::StoreUnavailable) {
-        const auto choice = QMessageBox::question(this, windowTitle(), toQt(answer.message),
-                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        if (choice != QMessageBox::Yes)
+        if (!platform::messageBoxes().askYesNo(answer.message, title))
             return;
         answer = setup_.okForThisRunOnly();
     }
     if (answer.outcome == DataSourceSetup::Outcome::Refused) {
-        QMessageBox::warning(this, windowTitle(), toQt(answer.message));
+        platform::messageBoxes().showOk(answer.message, title);
         return;
     }
-    RunSettings::saveRequeryEachRefresh(requeryEachRefresh_->isChecked());
+    RunSettings::saveRequeryEachRefresh(m_ui->requeryEachRefresh->isChecked());
     QDialog::accept();
 }
 

@@ -4,11 +4,11 @@
 
 #include <QDialog>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
+#include <memory>
+
+namespace Ui {
+class DataSourceDialog;
+} // namespace Ui
 
 namespace boardfeed {
 
@@ -20,24 +20,18 @@ class DataSourceDialog : public QDialog {
     Q_OBJECT
 public:
     DataSourceDialog(StoredPasswords& passwords, QWidget* parent = nullptr);
+    ~DataSourceDialog() override;
 
 private:
     void showFields();
     void takeFields();
     void showEngine();
+    void changeEngine();
     void runTest();
     void accept() override;
 
+    std::unique_ptr<Ui::DataSourceDialog> m_ui;
     DataSourceSetup setup_;
-    QRadioButton* odbcEngine_;
-    QRadioButton* sqliteEngine_;
-    QComboBox* dataSourceName_;
-    QLineEdit* databaseName_;
-    QLineEdit* user_;
-    QLineEdit* password_;
-    QCheckBox* requeryEachRefresh_;
-    QLabel* storeNotice_;
-    QLabel* testAnswer_;
 };
 
 } // namespace boardfeed

@@ -1,23 +1,24 @@
 #pragma once
 
+#include "StreamPicker.h"
+
 #include "boardfeed/engine/EventLoopHandOver.h"
 #include "boardfeed/engine/MainWindowActions.h"
 #include "boardfeed/engine/RunControl.h"
 #include "boardfeed/engine/RunView.h"
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <array>
 #include <memory>
 
-class QCheckBox;
-class QGroupBox;
 class QLabel;
-class QPushButton;
-class QRadioButton;
-class QScrollBar;
-class QSlider;
 class QTimer;
+
+namespace Ui {
+class Form1;
+} // namespace Ui
 
 namespace boardfeed {
 
@@ -30,30 +31,29 @@ struct CommandLineOptions;
 // The main window of Boardfeed: the current stream, the start mode, the refresh interval and its
 // beat, the current activity row, and the buttons that start and stop runs, configure the
 // streams, show the flat file and end the program. It only wires its controls to RunControl and
-// MainWindowActions. Closing it through its frame ends the program as "Quit" does.
+// MainWindowActions. Its load runs at its first showing. Closing it through its frame ends the
+// program as "Quit" does.
 class Form1 : public QWidget, private RunView {
     Q_OBJECT
 public:
     Form1(Module1& module, ActivityQuery& query, StoredPasswords& passwords, QWidget* parent = nullptr);
     ~Form1() override;
 
-    // Shows the window, loading it at its first showing.
-    void Show();
     // After the load: sets the controls as the command line asks and starts a run that no one
     // attends, as Start does but retrying where the database cannot be opened.
     void ApplyCommandLine(const CommandLineOptions& options);
 
 protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildControls();
     void connectControls();
     void Form_Load();
-    void showStream(const StreamShown& stream);
+    void paintNow();
 
     void VScroll1_Change(int value);
-    void HScroll1_Change(int value);
     void Command1_Click();
     void Command4_Click();
     void Timer1_Timer();
@@ -78,41 +78,20 @@ private:
     void HandOver() override;
     void HandOverWaitingUpTo(int milliseconds) override;
 
+    std::unique_ptr<Ui::Form1> m_ui;
+    std::array<QLabel*, 3> Label1;
+    QTimer* Timer1;
+    StreamPicker streams_;
     Module1& module_;
     StoredPasswords& passwords_;
     MainWindowActions actions_;
     EventLoopHandOver handOver_;
     RunControl run_;
     bool loaded_ = false;
+    bool handingOver_ = false;
+    QElapsedTimer sincePainted_;
+    QTimer* laterPaint_;             // the paint held back during a run's hand-overs
     std::unique_ptr<Roster> roster_; // created at its first showing
-
-    QGroupBox* Frame1;
-    QGroupBox* Frame3;
-    QLabel* Label5;
-    QLabel* Label7;
-    QSlider* VScroll1;
-    QScrollBar* HScroll1;
-    QGroupBox* Frame4;
-    QRadioButton* Option1;
-    QRadioButton* Option2;
-    QCheckBox* Check1;
-    QPushButton* Command3;
-    QPushButton* Command1;
-    QPushButton* Command4;
-    QLabel* Label2;
-    QLabel* Label4;
-    QLabel* Label3;
-    std::array<QLabel*, 3> Label1;
-    QGroupBox* Frame2;
-    QPushButton* Command2;
-    QPushButton* Command7;
-    QGroupBox* Frame5;
-    QPushButton* Command5;
-    QLabel* Data1;
-    QPushButton* Command6;
-    QLabel* Label6;
-    QSlider* Slider1;
-    QTimer* Timer1;
 };
 
 } // namespace boardfeed

@@ -60,7 +60,7 @@ int main(int argc, char** argv)
     boardfeed::StoredPasswords passwords;
     boardfeed::ActivityQuery query(passwords);
     boardfeed::Form1 form(module, query, passwords);
-    form.Show();
+    form.show();
     // Queued: the run starts from the event loop, once the window is loaded and shown.
     QMetaObject::invokeMethod(
         &form, [&form, &commandLine] { form.ApplyCommandLine(commandLine.options); }, Qt::QueuedConnection);

@@ -6,13 +6,17 @@ namespace platform {
 
 enum class MessageBoxAnswer { Abort, Retry, Ignore, Other };
 
-// The two message boxes the programs show. Each program's main installs the real, modal ones;
+// The message boxes the programs show. Each program's main installs the real, modal ones;
 // tests install their own to script the answers and record the texts.
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
     // A text with an OK button, the program's default title and no icon.
     virtual void showOk(const std::string& text) = 0;
+    // A text and a title with an OK button and no icon.
+    virtual void showOk(const std::string& text, const std::string& title) = 0;
+    // A question and a title with Yes and No (No the default); true for Yes.
+    virtual bool askYesNo(const std::string& text, const std::string& title) = 0;
     // A text and a title with Abort, Retry and Ignore (Abort the default) and no icon.
     virtual MessageBoxAnswer askAbortRetryIgnore(const std::string& text, const std::string& title) = 0;
 };

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-// Runs the work of a window handler. An error that reaches it is shown in one message box and
+// Runs the work of a window handler. An error of any kind that reaches it is shown in one message box and
 // the handler ends there, so the window stays usable; the end of the program passes through.
 void runHandler(const std::function<void()>& work);
 

@@ -22,10 +22,19 @@ QString displayed(const std::string& text)
 
 } // namespace
 
-void QtMessageBoxes::showOk(const std::string& text)
+void QtMessageBoxes::showOk(const std::string& text) { showOk(text, fromQt(QApplication::applicationName())); }
+
+void QtMessageBoxes::showOk(const std::string& text, const std::string& title)
 {
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), displayed(text), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, toQt(title), displayed(text), QMessageBox::Ok);
     box.exec();
+}
+
+bool QtMessageBoxes::askYesNo(const std::string& text, const std::string& title)
+{
+    QMessageBox box(QMessageBox::NoIcon, toQt(title), displayed(text), QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 MessageBoxAnswer QtMessageBoxes::askAbortRetryIgnore(const std::string& text, const std::string& title)

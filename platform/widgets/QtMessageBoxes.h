@@ -9,6 +9,8 @@ namespace platform {
 class QtMessageBoxes : public MessageBoxes {
 public:
     void showOk(const std::string& text) override;
+    void showOk(const std::string& text, const std::string& title) override;
+    bool askYesNo(const std::string& text, const std::string& title) override;
     MessageBoxAnswer askAbortRetryIgnore(const std::string& text, const std::string& title) override;
 };
 

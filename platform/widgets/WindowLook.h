@@ -27,6 +27,14 @@ inline void setBackground(QWidget* widget, const QColor& colour)
     widget->setAutoFillBackground(true);
 }
 
+// A control that some state of its window hides keeps its place, so that nothing else moves.
+inline void keepPlaceWhenHidden(QWidget* widget)
+{
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
 template <typename Object>
 Object* named(Object* object, const char* name)
 {

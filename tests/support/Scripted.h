@@ -30,6 +30,21 @@ public:
     ~ScriptedMessageBoxes() override { platform::setMessageBoxes(nullptr); }
 
     void showOk(const std::string& text) override { notices.push_back(text); }
+    void showOk(const std::string& text, const std::string& title) override
+    {
+        notices.push_back(text);
+        noticeTitles.push_back(title);
+    }
+
+    bool askYesNo(const std::string& text, const std::string& title) override
+    {
+        yesNoQuestions.push_back({text, title});
+        if (yesNoAnswers.empty())
+            throw std::logic_error("unexpected question: " + text);
+        const bool yes = yesNoAnswers.front();
+        yesNoAnswers.pop_front();
+        return yes;
+    }
 
     platform::MessageBoxAnswer askAbortRetryIgnore(const std::string& text, const std::string& title) override
     {
@@ -45,8 +60,11 @@ public:
 
     std::deque<platform::MessageBoxAnswer> answers;
     std::function<void()> beforeAnswer; // runs while the question is shown
+    std::deque<bool> yesNoAnswers;      // true for Yes
     std::vector<std::string> notices;
+    std::vector<std::string> noticeTitles; // of the notices shown with a title, in their order
     std::vector<Question> questions;
+    std::vector<Question> yesNoQuestions;
 };
 
 // A file-open dialog whose choices come from a script; nothing scripted means cancel.

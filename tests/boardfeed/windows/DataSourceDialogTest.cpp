@@ -5,15 +5,16 @@
 #include "boardfeed/engine/PasswordSource.h"
 
 #include "DataSourceTestSupport.h"
+#include "Scripted.h"
+#include "WindowTestSupport.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
+#include <QScrollArea>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,7 @@ protected:
     void TearDown() override { datasourcetest::removeSettingsFile(); }
 
     datasourcetest::ScriptedCredentialStore store;
+    testsupport::ScriptedMessageBoxes boxes;
     boardfeed::StoredPasswords passwords;
 };
 
@@ -160,20 +162,115 @@ TEST_F(DataSourceWindow, WithoutAStoreTheWindowSaysSoAndAsksBeforeUsingThePasswo
     EXPECT_TRUE(anyHolds(shown, "The system's credential store is not available (No keychain service available)"));
 
     QTest::keyClicks(fieldOf(dialog, "&Password:"), QString::fromStdString(kPassword));
-    std::string question;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        question = box->text().toStdString();
-        EXPECT_FALSE(anyHolds(textsShown(*box), kPassword));
-        box->button(QMessageBox::Yes)->click();
-    });
+    boxes.yesNoAnswers = {true};
     widgetNamed<QPushButton>(dialog, "OK")->click();
 
+    ASSERT_EQ(boxes.yesNoQuestions.size(), 1u);
+    const std::string& question = boxes.yesNoQuestions[0].text;
     EXPECT_NE(question.find("Use the password for this run only?"), std::string::npos) << question;
+    EXPECT_EQ(question.find(kPassword), std::string::npos);
+    EXPECT_EQ(boxes.yesNoQuestions[0].title, "Data source");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(passwords.passwordFor(datasourcetest::settingsFor("Activity")), kPassword);
     EXPECT_EQ(datasourcetest::filesHolding(kPassword), std::vector<std::string>{});
+}
+
+TEST_F(DataSourceWindow, TabGoesFromTheEngineThroughTheFieldsToTheButtons)
+{
+    datasourcetest::setDatabaseSettings("Activity", "ODBC;DSN=Activity");
+    DataSourceDialog dialog(passwords);
+    std::vector<std::string> order = windowtest::tabOrder(dialog);
+    EXPECT_EQ(order, (std::vector<std::string>{"odbcEngine", "dataSourceName", "databaseName", "user", "password",
+                                               "requeryEachRefresh", "test", "testAnswerArea", "ok", "cancel"}));
+}
+
+TEST_F(DataSourceWindow, EveryTextBoxTakesTextsOfAnyLength)
+{
+    DataSourceDialog dialog(passwords);
+    windowtest::expectBoxesWithoutLimit(dialog);
+}
+
+TEST_F(DataSourceWindow, NoToTheQuestionKeepsTheDialogOpenAndSavesNothing)
+{
+    store.available = false;
+    datasourcetest::setDatabaseSettings("Activity", "ODBC;DSN=Activity");
+    const std::string before = datasourcetest::settingsFileBytes();
+    DataSourceDialog dialog(passwords);
+    QTest::keyClicks(fieldOf(dialog, "&Password:"), QString::fromStdString(kPassword));
+    boxes.yesNoAnswers = {false};
+    widgetNamed<QPushButton>(dialog, "OK")->click();
+
+    EXPECT_EQ(boxes.yesNoQuestions.size(), 1u);
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(datasourcetest::settingsFileBytes(), before);
+}
+
+TEST_F(DataSourceWindow, ARefusalIsShownInABoxTitledWithTheDialog)
+{
+    DataSourceDialog dialog(passwords);
+    widgetNamed<QRadioButton>(dialog, "&ODBC data source")->click();
+    widgetNamed<QPushButton>(dialog, "OK")->click();
+
+    ASSERT_EQ(boxes.notices.size(), 1u);
+    EXPECT_EQ(boxes.notices[0], "Enter the name of the ODBC data source.");
+    EXPECT_EQ(boxes.noticeTitles, std::vector<std::string>{"Data source"});
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(DataSourceWindow, ChangingTheEngineClearsTheFieldsOfTheOther)
+{
+    datasourcetest::setDatabaseSettings("Activity", "ODBC;DATABASE=ops;DSN=Activity;UID=jo");
+    store.entries["Activity"] = kPassword;
+    DataSourceDialog dialog(passwords);
+    auto* names = dialog.findChild<QComboBox*>();
+
+    widgetNamed<QRadioButton>(dialog, "&Embedded SQLite database")->click();
+    EXPECT_EQ(fieldOf(dialog, "Data&base name:")->text(), "C:/activity.sqlite");
+    EXPECT_EQ(names->currentText(), "");
+    EXPECT_EQ(fieldOf(dialog, "&User:")->text(), "");
+    EXPECT_EQ(fieldOf(dialog, "&Password:")->text(), "");
+
+    fieldOf(dialog, "Data&base name:")->setText("C:/mine.sqlite");
+    widgetNamed<QRadioButton>(dialog, "&ODBC data source")->click();
+    EXPECT_EQ(fieldOf(dialog, "Data&base name:")->text(), "") << "a file name is no database on a server";
+}
+
+TEST_F(DataSourceWindow, AnEmptyEmbeddedFileIsTheDefaultFileAndShownAsSuch)
+{
+    datasourcetest::setDatabaseSettings("", "SQLite;DATABASE=");
+    DataSourceDialog dialog(passwords);
+    QLineEdit* file = fieldOf(dialog, "Data&base name:");
+    EXPECT_EQ(file->text(), "C:/activity.sqlite");
+
+    file->clear();
+    widgetNamed<QPushButton>(dialog, "OK")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(DatabaseSettings::read().ConnectString, "SQLite;DATABASE=C:/activity.sqlite");
+}
+
+TEST_F(DataSourceWindow, ALongAnswerOfTestScrollsAndAnyChangeOfAFieldClearsIt)
+{
+    DataSourceDialog dialog(passwords);
+    widgetNamed<QRadioButton>(dialog, "&ODBC data source")->click();
+    dialog.findChild<QComboBox*>()->setCurrentText(QString(3000, QLatin1Char('x')));
+    dialog.show();
+    QLineEdit* database = fieldOf(dialog, "Data&base name:");
+    const int fieldHeight = database->height();
+
+    widgetNamed<QPushButton>(dialog, "&Test")->click();
+    auto* answer = dialog.findChild<QLabel*>(QStringLiteral("testAnswer"));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_TRUE(answer->text().startsWith(QLatin1String("Test failed:"))) << answer->text().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(database->height(), fieldHeight) << "the fields keep their size";
+    auto* area = dialog.findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->isAncestorOf(answer));
+    EXPECT_LE(area->height(), 120);
+    EXPECT_TRUE(answer->wordWrap());
+
+    QTest::keyClicks(database, "o");
+    EXPECT_EQ(answer->text(), "");
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
@@ -72,11 +73,7 @@ protected:
     }
     std::string text(const char* name) { return find<QLabel>(name)->text().toStdString(); }
     bool visible(const char* name) { return find(name)->isVisibleTo(&form); }
-    QColor background(const char* name)
-    {
-        QWidget* widget = find(name);
-        return widget->palette().color(widget->backgroundRole());
-    }
+    QColor background(const char* name) { return windowtest::faceColour(*find(name)); }
     void tick() { QMetaObject::invokeMethod(find<QTimer>("Timer1"), "timeout"); }
 
     // Runs the steps in the hand-overs of a run, numbered from 1. A hand-over handles the events
@@ -169,7 +166,7 @@ TEST_F(Form1Test, TheLoadSelectsStreamOneAndTheIntervalOfThirtySeconds)
     module.Running = true;
     module.CycleDone = true;
     module.StreamIndex = 9;
-    form.Show();
+    form.show();
 
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(module.StreamCount, 3);
@@ -202,16 +199,42 @@ TEST_F(Form1Test, TheLoadSelectsStreamOneAndTheIntervalOfThirtySeconds)
 TEST_F(Form1Test, WithoutARosterTheWindowStartsOnAnEmptyStreamOne)
 {
     testsupport::removeOnDrive("Wall.ini");
-    form.Show();
+    form.show();
     EXPECT_EQ(module.StreamCount, 0);
     EXPECT_EQ(form.windowTitle().toStdString(), "");
     EXPECT_EQ(text("Label5"), "1");
     EXPECT_EQ(module.FlatFileName, "");
 }
 
+TEST_F(Form1Test, ARosterThatCannotBeLoadedIsReportedOnceAndTheLoadStillFinishes)
+{
+    std::string lines;
+    for (int n = 0; n < 40000; ++n)
+        lines += "C:/x.txt\r\n";
+    testsupport::putBytes("Wall.ini", lines);
+    form.show();
+
+    ASSERT_EQ(boxes.notices.size(), 1u);
+    EXPECT_EQ(boxes.notices[0].rfind("Error 201", 0), 0u) << boxes.notices[0];
+    EXPECT_EQ(module.StreamCount, 0);
+    EXPECT_EQ(module.StreamIndex, 1);
+    EXPECT_EQ(text("Label5"), "1");
+    EXPECT_EQ(text("Label6"), "30000");
+    EXPECT_EQ(find<QTimer>("Timer1")->interval(), 30000);
+    for (const char* name : {"Label1_0", "Label1_1", "Label1_2", "Label7"})
+        EXPECT_EQ(text(name), "") << name;
+    EXPECT_EQ(form.windowTitle().toStdString(), "");
+}
+
+TEST_F(Form1Test, TabGoesFromTheStreamControlsToStartTheModeTheSetupAndQuitLast)
+{
+    EXPECT_EQ(windowtest::tabOrder(form), (Rows{"VScroll1", "HScroll1", "Command1", "Option1", "Check1", "Command2",
+                                                "Command7", "Command6", "Slider1", "Command5"}));
+}
+
 TEST_F(Form1Test, TheSliderSelectsAStreamAndTheArrowsFollowOnce)
 {
-    form.Show();
+    form.show();
     auto* slider = find<QSlider>("VScroll1");
     auto* arrows = find<QScrollBar>("HScroll1");
     QSignalSpy selections(slider, &QSlider::valueChanged);
@@ -236,7 +259,7 @@ TEST_F(Form1Test, TheSliderSelectsAStreamAndTheArrowsFollowOnce)
 
 TEST_F(Form1Test, TheArrowsSelectTheNextStreamAndStopAtTwenty)
 {
-    form.Show();
+    form.show();
     auto* slider = find<QSlider>("VScroll1");
     auto* arrows = find<QScrollBar>("HScroll1");
     slider->setValue(2);
@@ -259,7 +282,7 @@ TEST_F(Form1Test, TheArrowsSelectTheNextStreamAndStopAtTwenty)
 
 TEST_F(Form1Test, ConfigureAndBackKeepsTheOldStreamUntilOneIsSelected)
 {
-    form.Show();
+    form.show();
     find<QPushButton>("Command2")->click();
     EXPECT_FALSE(form.isVisible());
     QWidget* configuration = nullptr;
@@ -289,7 +312,7 @@ TEST_F(Form1Test, ConfigureAndBackKeepsTheOldStreamUntilOneIsSelected)
 
 TEST_F(Form1Test, ASingleShotThroughTheWindow)
 {
-    form.Show();
+    form.show();
     QTest::mouseClick(find<QRadioButton>("Option1"), Qt::LeftButton);
     find<QPushButton>("Command1")->click();
 
@@ -307,7 +330,7 @@ TEST_F(Form1Test, ASingleShotThroughTheWindow)
 
 TEST_F(Form1Test, AContinuousRunFollowsTicksStreamChangesAndStop)
 {
-    form.Show();
+    form.show();
     duringHandOvers({
         {1,
          [this] {
@@ -353,7 +376,7 @@ TEST_F(Form1Test, AContinuousRunFollowsTicksStreamChangesAndStop)
 
 TEST_F(Form1Test, TheBeatAlternatesBetweenRunsToo)
 {
-    form.Show();
+    form.show();
     tick();
     EXPECT_EQ(background("Label6"), kDarkRed);
     EXPECT_TRUE(module.CycleDone);
@@ -364,7 +387,7 @@ TEST_F(Form1Test, TheBeatAlternatesBetweenRunsToo)
 
 TEST_F(Form1Test, TheUsersChangeOfTheIntervalSetsTheTimerAndTheCaption)
 {
-    form.Show();
+    form.show();
     auto* interval = find<QSlider>("Slider1");
     QTest::keyClick(interval, Qt::Key_Right);
     EXPECT_EQ(text("Label6"), "30500");
@@ -377,7 +400,7 @@ TEST_F(Form1Test, TheUsersChangeOfTheIntervalSetsTheTimerAndTheCaption)
 TEST_F(Form1Test, ADatabaseFailureThroughTheWindowLeavesItIdle)
 {
     testsupport::removeOnDrive("activity.sqlite");
-    form.Show();
+    form.show();
     find<QPushButton>("Command1")->click();
     EXPECT_EQ(boxes.notices.size(), 1u);
     EXPECT_TRUE(visible("Command2"));
@@ -389,7 +412,7 @@ TEST_F(Form1Test, ADatabaseFailureThroughTheWindowLeavesItIdle)
 TEST_F(Form1Test, DisplayLogOpensTheFlatFileAsOneArgument)
 {
     windowtest::writeRoster({{"C:/my logs/flat 1.txt;rm -rf x", ";Odd"}});
-    form.Show();
+    form.show();
     testsupport::RecordProgramStarts starts;
 
     find<QPushButton>("Command6")->click();
@@ -411,7 +434,7 @@ TEST_F(Form1Test, DisplayLogOpensTheFlatFileAsOneArgument)
 
 TEST_F(Form1Test, AnEditorThatCannotBeStartedIsShownInAMessageBox)
 {
-    form.Show();
+    form.show();
     platform::setProgramStarter([](const std::string&, const std::vector<std::string>&) {
         throw platform::PlatformError(platform::ErrorNumber::ProgramStartFailed,
                                       "The program xdg-open could not be started");
@@ -424,7 +447,7 @@ TEST_F(Form1Test, AnEditorThatCannotBeStartedIsShownInAMessageBox)
 
 TEST_F(Form1Test, QuitAndTheFrameEndTheProgram)
 {
-    form.Show();
+    form.show();
     testsupport::CatchProgramEnd catchEnd;
     EXPECT_THROW(QTest::mouseClick(find<QPushButton>("Command5"), Qt::LeftButton), testsupport::ProgramEnded);
 
@@ -435,7 +458,7 @@ TEST_F(Form1Test, QuitAndTheFrameEndTheProgram)
 
 TEST_F(Form1Test, QuitDuringARunEndsItWithTheFlatFileClosed)
 {
-    form.Show();
+    form.show();
     bool ended = false;
     duringHandOvers({{1, [&] {
                           ASSERT_TRUE(platform::SequentialFiles::instance().isOpen(module.FlatFileNr));
@@ -451,6 +474,110 @@ TEST_F(Form1Test, QuitDuringARunEndsItWithTheFlatFileClosed)
     find<QPushButton>("Command1")->click();
     EXPECT_TRUE(ended);
     EXPECT_EQ(windowtest::rowsOf("flat1.txt"), (Rows{" 1; 300"})) << "what was written before the end stays";
+}
+
+// A press held longer than the controls' auto-repeat waits still selects the next stream only.
+TEST_F(Form1Test, AHeldPressOnEitherStreamControlSelectsOnce)
+{
+    form.show();
+    for (const char* name : {"VScroll1", "HScroll1"}) {
+        SCOPED_TRACE(name);
+        auto* pressed = find<QAbstractSlider>(name);
+        const int before = pressed->value();
+        const QPoint at = windowtest::upperEnd(*pressed);
+        QTest::mousePress(pressed, Qt::LeftButton, {}, at);
+        QTest::qWait(windowtest::kLongerThanAutoRepeatMs);
+        QTest::mouseRelease(pressed, Qt::LeftButton, {}, at);
+        EXPECT_EQ(find<QSlider>("VScroll1")->value(), before + 1);
+        EXPECT_EQ(find<QScrollBar>("HScroll1")->value(), before + 1);
+        EXPECT_EQ(module.StreamIndex, before + 1);
+        EXPECT_EQ(text("Label5"), std::to_string(before + 1));
+    }
+}
+
+TEST_F(Form1Test, AHeldPressOnTheArrowsDuringARunSelectsOnce)
+{
+    form.show();
+    duringHandOvers({{2, [this] {
+                          auto* arrows = find<QScrollBar>("HScroll1");
+                          const QPoint at = windowtest::upperEnd(*arrows);
+                          QTest::mousePress(arrows, Qt::LeftButton, {}, at);
+                          QTest::qWait(windowtest::kLongerThanAutoRepeatMs);
+                          QTest::mouseRelease(arrows, Qt::LeftButton, {}, at);
+                          EXPECT_EQ(arrows->value(), 2);
+                          EXPECT_EQ(module.FlatFileName, "C:/flat2.txt");
+                          find<QPushButton>("Command4")->click();
+                      }}});
+    find<QPushButton>("Command1")->click();
+    EXPECT_EQ(module.StreamIndex, 2);
+    EXPECT_EQ(text("Label5"), "2");
+}
+
+// A long walk: the hand-overs let the window paint only now and then, but the labels are set on
+// every row, Stop is handled at the next hand-over and the walk ends after its current step.
+class Form1LongWalkTest : public Form1Test {
+protected:
+    void SetUp() override
+    {
+        Form1Test::SetUp();
+        std::vector<boardfeed::ActivityRecord> rows;
+        for (long long n = 0; n < kRows; ++n)
+            rows.push_back(windowtest::problem(10000 + n, 101, "ACME"));
+        windowtest::useActivities(rows);
+    }
+    // The activity number of a flat-file line " 1; 10042;...".
+    static std::string numberIn(const std::string& line) { return line.substr(4, line.find(';', 4) - 4); }
+
+    static constexpr long long kRows = 3000;
+};
+
+TEST_F(Form1LongWalkTest, TheLabelsShowTheLastRowOfTheWalk)
+{
+    form.show();
+    std::string shownAtEnd;
+    QTimer stopAfterTheWalk;
+    QObject::connect(&stopAfterTheWalk, &QTimer::timeout, [&] {
+        if (module.Running && module.CycleDone) {
+            shownAtEnd = text("Label1_0");
+            find<QPushButton>("Command4")->click();
+        }
+    });
+    stopAfterTheWalk.start(0);
+    find<QPushButton>("Command1")->click();
+
+    const Rows lines = windowtest::linesOf("flat1.txt");
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kRows));
+    EXPECT_EQ(shownAtEnd, numberIn(lines.back()));
+    EXPECT_EQ(text("Label1_0"), numberIn(lines.back()));
+
+    // The paints held back during the run come once it has ended: the screen shows the last row.
+    QTest::qWait(100);
+    for (const char* name : {"Label1_0", "Label1_1", "Label1_2"}) {
+        QWidget* label = find(name);
+        const QRect onScreen(label->mapTo(&form, QPoint(0, 0)), label->size());
+        const QImage shown = form.screen()->grabWindow(form.winId()).toImage().copy(onScreen);
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32),
+                  label->grab().toImage().convertToFormat(QImage::Format_RGB32))
+            << name;
+    }
+}
+
+TEST_F(Form1LongWalkTest, StopDuringTheWalkEndsItAfterTheCurrentStep)
+{
+    form.show();
+    std::string shownAtStop;
+    duringHandOvers({{50, [&] {
+                          shownAtStop = text("Label1_0");
+                          QTest::mouseClick(find<QPushButton>("Command4"), Qt::LeftButton);
+                      }}});
+    find<QPushButton>("Command1")->click();
+
+    const Rows lines = windowtest::linesOf("flat1.txt");
+    ASSERT_EQ(lines.size(), 51u) << "the row before each of the 50 hand-overs, and the one after the Stop";
+    EXPECT_EQ(shownAtStop, numberIn(lines[49]));
+    EXPECT_EQ(text("Label1_0"), numberIn(lines[50]));
+    EXPECT_EQ(windowtest::packetRecords(), 51u);
+    EXPECT_FALSE(visible("Command4"));
 }
 
 } // namespace

@@ -39,7 +39,7 @@ protected:
         windowtest::useActivities(windowtest::threeProblems());
         for (const char* name : {"flat1.txt", "flat2.txt", "Wall.pak"})
             testsupport::removeOnDrive(name);
-        form.Show();
+        form.show();
     }
     void TearDown() override { platform::SequentialFiles::instance().closeAll(); }
 

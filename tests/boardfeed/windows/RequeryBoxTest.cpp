@@ -7,7 +7,6 @@
 #include "DataSourceTestSupport.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -33,7 +32,7 @@ protected:
     }
     void press(boardfeed::DataSourceDialog& dialog, const QString& caption)
     {
-        for (QPushButton* button : dialog.findChild<QDialogButtonBox*>()->findChildren<QPushButton*>())
+        for (QPushButton* button : dialog.findChildren<QPushButton*>())
             if (button->text() == caption)
                 return button->click();
         ADD_FAILURE() << "no button " << caption.toStdString();

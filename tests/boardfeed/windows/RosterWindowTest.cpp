@@ -60,7 +60,7 @@ protected:
     }
 
     testsupport::ScriptedMessageBoxes boxes;
-    testsupport::ScriptedFileDialog dialog;
+    windowtest::DialogThatStaysOpen dialog;
     boardfeed::Module1 module;
     int mainWindowShown = 0;
     FrameClosableRoster window{module, [this] { ++mainWindowShown; }};
@@ -96,11 +96,11 @@ TEST_F(RosterTest, TheControlsHaveTheirCaptionsAndColours)
     for (const auto& [name, look] : frames) {
         auto* frame = find<QGroupBox>(name);
         EXPECT_EQ(frame->title().toStdString(), look.first) << name;
-        EXPECT_EQ(frame->palette().color(frame->backgroundRole()), look.second) << name;
+        EXPECT_EQ(windowtest::faceColour(*frame), look.second) << name;
     }
-    EXPECT_EQ(window.palette().color(window.backgroundRole()), QColor(0x80, 0x80, 0x80));
-    EXPECT_EQ(find("Label1")->palette().color(find("Label1")->backgroundRole()), QColor(0xFF, 0xFF, 0x80));
-    EXPECT_EQ(find("Check1")->palette().color(find("Check1")->backgroundRole()), QColor(0xFF, 0xC0, 0x80));
+    EXPECT_EQ(windowtest::faceColour(window), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(windowtest::faceColour(*find("Label1")), QColor(0xFF, 0xFF, 0x80));
+    EXPECT_EQ(windowtest::faceColour(*find("Check1")), QColor(0xFF, 0xC0, 0x80));
     EXPECT_EQ(find("Label1")->font().pointSize(), 18);
     EXPECT_EQ(find("Text2")->font().pointSize(), 24);
     EXPECT_TRUE(window.font().bold());
@@ -113,11 +113,20 @@ TEST_F(RosterTest, TheControlsHaveTheirCaptionsAndColours)
     }
 }
 
+TEST_F(RosterTest, TabGoesFromTheStreamControlsThroughTheBoxesToLeavingAndQuitLast)
+{
+    EXPECT_EQ(windowtest::tabOrder(window),
+              (std::vector<std::string>{"Slider1", "HScroll1", "Text2", "Check1", "Text1", "Text3", "Command1",
+                                        "Command4", "Command3", "Command2", "Command5", "Command6"}));
+}
+
+TEST_F(RosterTest, EveryTextBoxTakesTextsOfAnyLength) { windowtest::expectBoxesWithoutLimit(window); }
+
 TEST_F(RosterTest, TheLoadShowsEntryOneWhateverTheMainWindowSelected)
 {
     module.StreamIndex = 4;
     module.StreamFile.at(4) = "C:/kept.txt";
-    window.Show();
+    window.show();
 
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(module.StreamIndex, 1);
@@ -131,7 +140,7 @@ TEST_F(RosterTest, TheLoadShowsEntryOneWhateverTheMainWindowSelected)
 
 TEST_F(RosterTest, MovingTheSliderPicksTheEntrysFileFromTheDialog)
 {
-    window.Show();
+    window.show();
     moveTo(2);
     QTest::keyClicks(find<QLineEdit>("Text1"), "-typed");
     dialog.choices = {std::string("C:/picked/five.txt")};
@@ -153,7 +162,7 @@ TEST_F(RosterTest, MovingTheSliderPicksTheEntrysFileFromTheDialog)
 
 TEST_F(RosterTest, ACancelledDialogGivesTheEntryThePathTheBoxShowed)
 {
-    window.Show();
+    window.show();
     moveTo(2); // cancelled as well: entry 2 keeps the path that entry 1 showed
     EXPECT_EQ(module.StreamFile.at(2), "C:/flat1.txt");
     moveTo(5);
@@ -163,7 +172,7 @@ TEST_F(RosterTest, ACancelledDialogGivesTheEntryThePathTheBoxShowed)
 
 TEST_F(RosterTest, TheArrowsMoveTheSliderAndTheDialogComesOnce)
 {
-    window.Show();
+    window.show();
     find<QScrollBar>("HScroll1")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(find<QSlider>("Slider1")->value(), 2);
     EXPECT_EQ(text("Text2"), "2");
@@ -172,7 +181,7 @@ TEST_F(RosterTest, TheArrowsMoveTheSliderAndTheDialogComesOnce)
 
 TEST_F(RosterTest, ViewOnlyStepsThroughTheEntriesWithoutChangingThem)
 {
-    window.Show();
+    window.show();
     const auto before = entries(1, 7);
     QTest::mouseClick(find<QCheckBox>("Check1"), Qt::LeftButton);
     moveTo(7);
@@ -188,7 +197,7 @@ TEST_F(RosterTest, ViewOnlyStepsThroughTheEntriesWithoutChangingThem)
 
 TEST_F(RosterTest, TypingIntoEitherBoxStoresBothIntoTheShownEntry)
 {
-    window.Show();
+    window.show();
     find<QLineEdit>("Text1")->setText("C:/not typed.txt"); // filled by code: nothing stored
     EXPECT_EQ(module.StreamFile.at(1), "C:/flat1.txt");
 
@@ -200,7 +209,7 @@ TEST_F(RosterTest, TypingIntoEitherBoxStoresBothIntoTheShownEntry)
 
 TEST_F(RosterTest, LoadingTheRosterKeepsTheBoxesAndExitStoresThemOverIt)
 {
-    window.Show();
+    window.show();
     QTest::keyClicks(find<QLineEdit>("Text1"), "-mine");
     windowtest::writeRoster({{"C:/other1.txt", ";Other"}, {"C:/other2.txt", ";Other2"}});
     click("Command4");
@@ -223,7 +232,7 @@ TEST_F(RosterTest, LoadingTheRosterKeepsTheBoxesAndExitStoresThemOverIt)
 
 TEST_F(RosterTest, WriteSavesAndStaysWhileAddOnlyStores)
 {
-    window.Show();
+    window.show();
     const std::string saved = bytesOf("Wall.ini");
     QTest::keyClicks(find<QLineEdit>("Text1"), "-a");
     click("Command1");
@@ -238,14 +247,14 @@ TEST_F(RosterTest, WriteSavesAndStaysWhileAddOnlyStores)
 
 TEST_F(RosterTest, CancelAndTheFrameLeaveWithoutWritingAndKeepTheChanges)
 {
-    window.Show();
+    window.show();
     const std::string saved = bytesOf("Wall.ini");
     QTest::keyClicks(find<QLineEdit>("Text1"), "-changed");
     click("Command5");
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(mainWindowShown, 1);
 
-    window.Show();
+    window.show();
     QCloseEvent close;
     window.closeEvent(&close);
     EXPECT_FALSE(window.isVisible());
@@ -256,11 +265,11 @@ TEST_F(RosterTest, CancelAndTheFrameLeaveWithoutWritingAndKeepTheChanges)
 
 TEST_F(RosterTest, ShownAgainAfterTheMainWindowChoseAnotherStreamTheBoxesStoreIntoTheirOwnEntry)
 {
-    window.Show();
+    window.show();
     moveTo(2);
     click("Command5");
     module.StreamIndex = 3; // the main window's stream selection
-    window.Show();
+    window.show();
 
     EXPECT_EQ(text("Text2"), "2");
     QTest::keyClicks(find<QLineEdit>("Text3"), "x");
@@ -272,7 +281,7 @@ TEST_F(RosterTest, ShownAgainAfterTheMainWindowChoseAnotherStreamTheBoxesStoreIn
 TEST_F(RosterTest, AnEmptyTableSavesNoEntriesUntilTheSliderRaisesTheCount)
 {
     testsupport::removeOnDrive("Wall.ini");
-    window.Show();
+    window.show();
     find<QLineEdit>("Text1")->clear();
     QTest::keyClicks(find<QLineEdit>("Text1"), "C:/one.txt");
     click("Command2");
@@ -282,12 +291,109 @@ TEST_F(RosterTest, AnEmptyTableSavesNoEntriesUntilTheSliderRaisesTheCount)
 
 TEST_F(RosterTest, QuitEndsTheProgramWithoutWriting)
 {
-    window.Show();
+    window.show();
     const std::string saved = bytesOf("Wall.ini");
     QTest::keyClicks(find<QLineEdit>("Text1"), "-lost");
     testsupport::CatchProgramEnd catchEnd;
     EXPECT_THROW(click("Command6"), testsupport::ProgramEnded);
     EXPECT_EQ(bytesOf("Wall.ini"), saved);
+}
+
+// One press on the groove of the slider or on the right arrow, released while the file-open
+// dialog is up or after it: the stream moves once and exactly one dialog opens.
+struct PressCase {
+    const char* name;
+    const char* control;
+    bool releasedWhileDialogIsUp;
+};
+
+void PrintTo(const PressCase& pressCase, std::ostream* out) { *out << pressCase.name; }
+
+class RosterPressTest : public RosterTest, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(RosterPressTest, OnePressMovesTheStreamOnceAndOpensOneDialog)
+{
+    window.show();
+    const auto before = entries(3, 20);
+    auto* pressed = find<QAbstractSlider>(GetParam().control);
+    const QPoint at = windowtest::upperEnd(*pressed);
+    auto release = [&] { QTest::mouseRelease(pressed, Qt::LeftButton, {}, at); };
+    dialog.openForMs = 400;
+    dialog.choices = {std::string("C:/picked/two.txt")};
+    if (GetParam().releasedWhileDialogIsUp)
+        dialog.whileOpen = release;
+
+    QTest::mousePress(pressed, Qt::LeftButton, {}, at);
+    if (!GetParam().releasedWhileDialogIsUp)
+        release();
+    QTest::qWait(windowtest::kLongerThanAutoRepeatMs);
+
+    EXPECT_EQ(dialog.requests.size(), 1u);
+    EXPECT_EQ(dialog.mostOpenAtOnce, 1);
+    EXPECT_EQ(find<QSlider>("Slider1")->value(), 2);
+    EXPECT_EQ(find<QScrollBar>("HScroll1")->value(), 2);
+    EXPECT_EQ(text("Text2"), "2");
+    EXPECT_EQ(module.StreamIndex, 2);
+    EXPECT_EQ(module.StreamFile.at(2), "C:/picked/two.txt");
+    EXPECT_EQ(entries(3, 20), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, RosterPressTest,
+                         ::testing::Values(PressCase{"GrooveReleasedWhileTheDialogIsUp", "Slider1", true},
+                                           PressCase{"GrooveReleasedAfterTheDialog", "Slider1", false},
+                                           PressCase{"ArrowReleasedWhileTheDialogIsUp", "HScroll1", true},
+                                           PressCase{"ArrowReleasedAfterTheDialog", "HScroll1", false}),
+                         [](const ::testing::TestParamInfo<PressCase>& info) { return std::string(info.param.name); });
+
+// A change that reaches the controls while the dialog is up (here a key press on the arrows)
+// opens no second dialog, and the controls go on showing the stream being picked.
+TEST_F(RosterTest, NoSecondDialogWhileOneIsOpen)
+{
+    window.show();
+    auto* arrows = find<QScrollBar>("HScroll1");
+    dialog.openForMs = 200;
+    dialog.whileOpen = [&] { arrows->triggerAction(QAbstractSlider::SliderSingleStepAdd); };
+    find<QSlider>("Slider1")->setValue(4);
+
+    EXPECT_EQ(dialog.requests.size(), 1u);
+    EXPECT_EQ(dialog.mostOpenAtOnce, 1);
+    EXPECT_EQ(arrows->value(), 4);
+    EXPECT_EQ(find<QSlider>("Slider1")->value(), 4);
+    EXPECT_EQ(module.StreamIndex, 4);
+    EXPECT_EQ(text("Text2"), "4");
+}
+
+// A file-open dialog that fails with whatever it is given to throw.
+class FailingDialog : public testsupport::ScriptedFileDialog {
+public:
+    std::optional<std::string> showOpen(const platform::FileOpenRequest&) override
+    {
+        fail();
+        return {};
+    }
+    std::function<void()> fail;
+};
+
+// Any failure that reaches a handler is told in the one box, and the window stays usable.
+TEST_F(RosterTest, AFailureOfAnyKindInAHandlerIsShownInTheBox)
+{
+    FailingDialog failing;
+    window.show();
+    const std::vector<std::pair<std::function<void()>, std::string>> failures{
+        {[] { throw std::runtime_error("the dialog broke"); }, "Error: the dialog broke"},
+        {[] { throw 42; }, "Error: an unknown failure ended the action."}};
+    int n = 2;
+    for (const auto& [fail, shown] : failures) {
+        failing.fail = fail;
+        boxes.notices.clear();
+        moveTo(n);
+        EXPECT_EQ(boxes.notices, std::vector<std::string>{shown});
+        EXPECT_EQ(module.StreamIndex, n) << "the stream moved before the dialog";
+        ++n;
+    }
+    QTest::mouseClick(find<QCheckBox>("Check1"), Qt::LeftButton);
+    moveTo(9);
+    EXPECT_EQ(text("Text2"), "9") << "the picker takes the next change";
 }
 
 } // namespace

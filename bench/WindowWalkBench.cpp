@@ -1,0 +1,116 @@
+// The walk of a continuous run in the main window against the same walk through the run control
+// without a window (a view that shows nothing and hands over to nothing): Start, the first walk
+// over all rows of the result set, then Stop at the next hand-over.
+#include "boardfeed/core/Module1.h"
+#include "boardfeed/engine/ActivityQuery.h"
+#include "boardfeed/engine/PasswordSource.h"
+#include "boardfeed/engine/RunControl.h"
+#include "boardfeed/engine/RunView.h"
+#include "boardfeed/engine/SettingsFile.h"
+#include "boardfeed/sampledata/ActivityTableWriter.h"
+#include "boardfeed/windows/Form1.h"
+
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <set>
+
+namespace {
+
+// The activity database of the given number of open problems, made once per size.
+void useDatabaseOf(long long rows)
+{
+    static std::set<long long> made;
+    const std::string path = "C:/walk-" + std::to_string(rows) + ".sqlite";
+    if (made.insert(rows).second) {
+        const QDateTime now = QDateTime::currentDateTime();
+        std::vector<boardfeed::ActivityRecord> records;
+        for (long long n = 0; n < rows; ++n)
+            records.push_back({100000 + n, 101 + (n % 2) * 6, "CLIENT" + std::to_string(n % 40),
+                               boardfeed::actDtBefore(now, 60 + n * 13), std::string("REF"), std::string("NETWORK"),
+                               std::string("PROBLEM"), std::string("OPENED")});
+        boardfeed::createActivityDatabase(path, records);
+    }
+    boardfeed::openSettings()->setValue(QStringLiteral("ConnectString"),
+                                        QString::fromStdString("SQLite;DATABASE=" + path));
+}
+
+// The baseline: a view that shows nothing and whose hand-over only stops the run once the first
+// walk has ended.
+class NoWindow : public boardfeed::RunView {
+public:
+    explicit NoWindow(boardfeed::Module1& module) : module_(module) {}
+    void attach(boardfeed::RunControl& run) { run_ = &run; }
+
+    bool SingleShotSelected() const override { return false; }
+    bool SeverityTwoTicked() const override { return false; }
+    int IntervalSliderValue() const override { return 30000; }
+    void SetConfigureAndIntervalVisible(bool) override {}
+    void HideStreamSlider() override {}
+    void SetStopVisible(bool) override {}
+    void SetTimerInterval(int) override {}
+    void SetIntervalCaption(const std::string&) override {}
+    void SetBeatColour(boardfeed::BeatColour) override {}
+    void ShowActivity(const boardfeed::ActivityShown&) override {}
+    void HandOver() override
+    {
+        if (module_.CycleDone)
+            run_->Stop();
+    }
+
+private:
+    boardfeed::Module1& module_;
+    boardfeed::RunControl* run_ = nullptr;
+};
+
+void WalkWithoutWindow(benchmark::State& state)
+{
+    useDatabaseOf(state.range(0));
+    boardfeed::Module1 module;
+    boardfeed::StoredPasswords passwords;
+    boardfeed::ActivityQuery query(passwords);
+    NoWindow view(module);
+    boardfeed::RunControl run(module, query, view);
+    view.attach(run);
+    module.FlatFileName = "C:/walk-flat.txt";
+    for (auto _ : state)
+        run.Start();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void WalkInWindow(benchmark::State& state)
+{
+    useDatabaseOf(state.range(0));
+    boardfeed::Module1 module;
+    boardfeed::StoredPasswords passwords;
+    boardfeed::ActivityQuery query(passwords);
+    boardfeed::Form1 form(module, query, passwords);
+    form.show();
+    module.FlatFileName = "C:/walk-flat.txt";
+    auto* start = form.findChild<QPushButton*>(QStringLiteral("Command1"));
+    auto* stop = form.findChild<QPushButton*>(QStringLiteral("Command4"));
+    // The user's Stop, as soon as the first walk has ended: checked at every hand-over. The timer
+    // costs this walk a little at each one; the baseline checks inside its own hand-over.
+    QTimer stopAfterFirstWalk;
+    QObject::connect(&stopAfterFirstWalk, &QTimer::timeout, [&] {
+        if (module.Running && module.CycleDone)
+            stop->click();
+    });
+    stopAfterFirstWalk.start(0);
+    for (auto _ : state)
+        start->click();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void Sizes(benchmark::internal::Benchmark* bench)
+{
+    bench->Arg(8000)->Arg(80000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
+}
+
+BENCHMARK(WalkWithoutWindow)->Apply(Sizes);
+BENCHMARK(WalkInWindow)->Apply(Sizes);
+
+} // namespace
