@@ -11,6 +11,7 @@
 #include "platform/core/ProgramControl.h"
 #include "platform/qt/ProgramEndRequests.h"
 #include "platform/qt/ProgramStart.h"
+#include "platform/widgets/ProgramIcon.h"
 #include "platform/widgets/QtFileOpenDialog.h"
 #include "platform/widgets/QtMessageBoxes.h"
 
@@ -44,6 +45,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Boardfeed"));
     boardfeed::installLogHandler();
     QApplication application(argc, argv);
+    QApplication::setWindowIcon(platform::programIcon(QStringLiteral("org.wallboard.Boardfeed")));
     platform::endProgramOnRequest(application); // signals and the end of the session end it as Quit
 
     // The real seams behind the logic: boxes, the file dialog, the credential store and the
