@@ -30,9 +30,6 @@ struct CommandLine {
     CommandLineOptions options;
 };
 
-// Exit code of a command line that cannot be understood.
-constexpr int kWrongArguments = 2;
-
 // Reads the program's arguments, the program's own name first.
 CommandLine readCommandLine(const QStringList& arguments);
 

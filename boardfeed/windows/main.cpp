@@ -9,6 +9,7 @@
 #include "boardfeed/engine/LogHandler.h"
 #include "boardfeed/engine/PasswordSource.h"
 #include "platform/core/ProgramControl.h"
+#include "platform/qt/ProgramCommandLine.h"
 #include "platform/qt/ProgramEndRequests.h"
 #include "platform/qt/ProgramStart.h"
 #include "platform/widgets/ProgramIcon.h"
@@ -20,22 +21,10 @@
 
 #include <cstdio>
 
-namespace {
-
-QStringList argumentsOf(int argc, char** argv)
-{
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    return arguments;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     // Read before the window system is reached: help, version and mistakes need no display.
-    const boardfeed::CommandLine commandLine = boardfeed::readCommandLine(argumentsOf(argc, argv));
+    const boardfeed::CommandLine commandLine = boardfeed::readCommandLine(platform::argumentsOf(argc, argv));
     if (commandLine.outcome == boardfeed::CommandLine::Outcome::Exit) {
         std::fputs(commandLine.text.c_str(), commandLine.textIsError ? stderr : stdout);
         return commandLine.exitCode;

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "Form1.h"
 
+#include "platform/qt/ProgramCommandLine.h"
 #include "platform/qt/ProgramEndRequests.h"
 #include "platform/widgets/ProgramIcon.h"
 #include "platform/widgets/QtFileOpenDialog.h"
@@ -15,11 +16,8 @@
 
 int main(int argc, char** argv)
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
     const rostermanager::CommandLineResult commandLine =
-        rostermanager::CommandLine(QStringLiteral(WALLBOARD_VERSION)).parse(arguments);
+        rostermanager::CommandLine(QStringLiteral(WALLBOARD_VERSION)).parse(platform::argumentsOf(argc, argv));
     if (!commandLine.runEditor) {
         std::fputs(commandLine.message.c_str(), commandLine.exitCode == 0 ? stdout : stderr);
         return commandLine.exitCode;

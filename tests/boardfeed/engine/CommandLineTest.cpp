@@ -1,6 +1,7 @@
 // The command line of Boardfeed, read without a window: the options that set the window's
 // controls and start a run, help and version, and the mistakes that end the program.
 #include "boardfeed/engine/CommandLine.h"
+#include "platform/qt/ProgramCommandLine.h"
 
 #include "CaseNames.h"
 
@@ -78,7 +79,7 @@ TEST_P(CommandLineMistake, SaysWhatIsWrongAndEndsWithCodeTwo)
 {
     const CommandLine line = read(GetParam().arguments);
     EXPECT_EQ(line.outcome, CommandLine::Outcome::Exit);
-    EXPECT_EQ(line.exitCode, boardfeed::kWrongArguments);
+    EXPECT_EQ(line.exitCode, platform::kWrongArguments);
     EXPECT_TRUE(line.textIsError);
     EXPECT_NE(line.text.find(GetParam().message), std::string::npos) << line.text;
     EXPECT_NE(line.text.find("--help"), std::string::npos) << line.text;

@@ -47,14 +47,16 @@ TEST_P(CommandLineRuns, StartsTheEditorOnItsRosterFile)
     EXPECT_EQ(result.exitCode, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CommandLineRuns,
-                         ::testing::Values(RunCase{"NoArgumentGivesTheDefault", {}, "c:\\my.ini"},
-                                           RunCase{"DrivePath", {"D:\\rosters\\night.ini"}, "D:\\rosters\\night.ini"},
-                                           RunCase{"NativePathWithBlanks",
-                                                   {"/home/jo/wall rosters/a b.ini"},
-                                                   "/home/jo/wall rosters/a b.ini"},
-                                           RunCase{"DashNameAfterDoubleDash", {"--", "-odd.ini"}, "-odd.ini"}),
-                         [](const auto& info) { return testsupport::caseName(info.index, info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineRuns,
+    ::testing::Values(RunCase{"NoArgumentGivesTheDefault", {}, "c:\\my.ini"},
+                      RunCase{"DrivePath", {"D:\\rosters\\night.ini"}, "D:\\rosters\\night.ini"},
+                      RunCase{
+                          "NativePathWithBlanks", {"/home/jo/wall rosters/a b.ini"}, "/home/jo/wall rosters/a b.ini"},
+                      RunCase{"DashNameAfterDoubleDash", {"--", "-odd.ini"}, "-odd.ini"},
+                      // The toolkit's own options are left to the application object.
+                      RunCase{"ToolkitOptionIsLeftToTheToolkit", {"-style", "fusion", "a.ini"}, "a.ini"}),
+    [](const auto& info) { return testsupport::caseName(info.index, info.param.name); });
 
 struct EndCase {
     const char* name;
@@ -90,10 +92,6 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"UnknownOption",
                 {"--bogus"},
                 "RosterManager: Unknown option 'bogus'.\nTry 'RosterManager --help' for more information.\n",
-                2},
-        EndCase{"ToolkitOptionIsNotTaken",
-                {"-style", "fusion"},
-                "RosterManager: Unknown option 'style'.\nTry 'RosterManager --help' for more information.\n",
                 2},
         EndCase{"TwoFiles",
                 {"a.ini", "b.ini"},
