@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace boardfeed {
 
@@ -58,7 +59,7 @@ public:
     void AppendPacketHeader();
     void AppendPacketMode();
     void AppendPacketEnd();
-    int16_t PacketChecksum(const std::string& text) const;
+    int16_t PacketChecksum(std::string_view text) const;
     void AppendChecksum();
 };
 

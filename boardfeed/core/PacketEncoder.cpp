@@ -1,5 +1,7 @@
 #include "Module1.h"
 
+#include "FlatFileReader.h"
+
 #include "platform/core/Int16.h"
 #include "platform/core/NumberText.h"
 #include "platform/core/PlatformError.h"
@@ -45,6 +47,53 @@ private:
     int16_t fileNr_;
 };
 
+// Gathers records and hands them to the file layer a block at a time, so a conversion costs a
+// few large writes instead of one per line. The layer prints a text followed by CR LF: a block
+// goes without the CR LF of its last record, which the print puts back.
+class RecordBlock {
+public:
+    explicit RecordBlock(int16_t fileNr) : fileNr_(fileNr) { block_.reserve(kBlockSize + kBlockSize / 4); }
+    // Records that were gathered before a failure still reach the packet file.
+    ~RecordBlock()
+    {
+        try {
+            flush();
+        } catch (const platform::PlatformError&) {
+            // The conversion has already failed; a second failure has nothing to add.
+        }
+    }
+    RecordBlock(const RecordBlock&) = delete;
+    RecordBlock& operator=(const RecordBlock&) = delete;
+
+    void add(std::string_view packet)
+    {
+        block_ += '"';
+        block_ += packet;
+        block_ += "\"\r\n";
+        if (block_.size() >= kBlockSize)
+            flush();
+    }
+
+    void flush()
+    {
+        if (block_.empty())
+            return;
+        const std::string_view withoutLastEnd(block_.data(), block_.size() - 2);
+        try {
+            platform::SequentialFiles::instance().print(fileNr_, withoutLastEnd);
+        } catch (const platform::PlatformError&) {
+            block_.clear(); // a failed block is not written twice
+            throw;
+        }
+        block_.clear();
+    }
+
+private:
+    static constexpr std::size_t kBlockSize = 1 << 16;
+    int16_t fileNr_;
+    std::string block_;
+};
+
 } // namespace
 
 void Module1::ConvertFlatFile() { BuildPacketFile(); }
@@ -56,13 +105,11 @@ void Module1::BuildPacketFile()
         PacketFileNr = files.freeFile();
         files.openForOutput(PacketPath, PacketFileNr);
         OpenedFile packetFile(PacketFileNr);
+        RecordBlock records(PacketFileNr);
 
-        FlatFileNr = files.freeFile();
-        files.openForInput(FlatFileName, FlatFileNr);
-        OpenedFile flatFile(FlatFileNr);
-
-        while (!files.eof(FlatFileNr)) {
-            const std::string line = files.lineInput(FlatFileNr);
+        FlatFileReader flatFile(FlatFileName);
+        std::string_view line;
+        while (flatFile.nextLine(line)) {
             if (line.size() < kShortestEncodedLine)
                 continue;
             AppendPacketHeader();
@@ -71,9 +118,9 @@ void Module1::BuildPacketFile()
             Checksum = PacketChecksum(line);
             AppendPacketEnd();
             AppendChecksum();
-            files.writeQuoted(PacketFileNr, Packet);
+            records.add(Packet);
         }
-        flatFile.close();
+        records.flush();
         packetFile.close();
     } catch (const platform::PlatformError&) {
         // The wall board keeps the records written before the failure; the next pass tries again.
@@ -90,11 +137,14 @@ void Module1::AppendPacketEnd()
     Checksum = platform::add16(Checksum, kPacketEndSum);
 }
 
-int16_t Module1::PacketChecksum(const std::string& text) const
+int16_t Module1::PacketChecksum(std::string_view text) const
 {
-    int16_t sum = 0;
+    // Every code is 0 or more, so the sum only grows: it overflows the 16 bits somewhere in the
+    // text exactly when its total does.
+    long long total = 0;
     for (unsigned char code : text)
-        sum = platform::add16(sum, code);
+        total += code;
+    int16_t sum = platform::toInt16(total);
     // One fold only: a sum above 510 stays above 255.
     if (sum > 255)
         sum -= 255;
