@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PacketBlock.h"
+
 #include "platform/core/CheckedArray.h"
 
 #include <cstdint>
@@ -51,7 +53,7 @@ public:
 
     // --- Sign packet encoder (PacketEncoder.cpp) ---
     int16_t PacketFileNr = 0;
-    std::string Packet; // counted bytes: holds 0x00
+    PacketBlock Packet; // the packet being built, in the block of records it goes into
     int16_t Checksum = 0;
 
     void ConvertFlatFile();

@@ -3,7 +3,6 @@
 #include "FlatFileReader.h"
 
 #include "platform/core/Int16.h"
-#include "platform/core/NumberText.h"
 #include "platform/core/PlatformError.h"
 #include "platform/core/SequentialFiles.h"
 
@@ -47,51 +46,40 @@ private:
     int16_t fileNr_;
 };
 
-// Gathers records and hands them to the file layer a block at a time, so a conversion costs a
-// few large writes instead of one per line. The layer prints a text followed by CR LF: a block
-// goes without the CR LF of its last record, which the print puts back.
-class RecordBlock {
+// Hands the finished records of the packet block to the file layer. The layer prints a text
+// followed by CR LF, so the records go without the CR LF of the last one, which the print puts
+// back. Records finished before a failure still reach the packet file when the conversion ends.
+class RecordWriter {
 public:
-    explicit RecordBlock(int16_t fileNr) : fileNr_(fileNr) { block_.reserve(kBlockSize + kBlockSize / 4); }
-    // Records that were gathered before a failure still reach the packet file.
-    ~RecordBlock()
+    RecordWriter(PacketBlock& block, int16_t fileNr) : block_(block), fileNr_(fileNr) { block_.clear(); }
+    ~RecordWriter()
     {
         try {
-            flush();
+            write();
         } catch (const platform::PlatformError&) {
             // The conversion has already failed; a second failure has nothing to add.
         }
     }
-    RecordBlock(const RecordBlock&) = delete;
-    RecordBlock& operator=(const RecordBlock&) = delete;
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
 
-    void add(std::string_view packet)
+    void write()
     {
-        block_ += '"';
-        block_ += packet;
-        block_ += "\"\r\n";
-        if (block_.size() >= kBlockSize)
-            flush();
-    }
-
-    void flush()
-    {
-        if (block_.empty())
+        const std::string_view records = block_.records();
+        if (records.empty())
             return;
-        const std::string_view withoutLastEnd(block_.data(), block_.size() - 2);
         try {
-            platform::SequentialFiles::instance().print(fileNr_, withoutLastEnd);
+            platform::SequentialFiles::instance().print(fileNr_, records.substr(0, records.size() - 2));
         } catch (const platform::PlatformError&) {
-            block_.clear(); // a failed block is not written twice
+            block_.clear(); // records that failed are not written twice
             throw;
         }
         block_.clear();
     }
 
 private:
-    static constexpr std::size_t kBlockSize = 1 << 16;
+    PacketBlock& block_;
     int16_t fileNr_;
-    std::string block_;
 };
 
 } // namespace
@@ -105,7 +93,7 @@ void Module1::BuildPacketFile()
         PacketFileNr = files.freeFile();
         files.openForOutput(PacketPath, PacketFileNr);
         OpenedFile packetFile(PacketFileNr);
-        RecordBlock records(PacketFileNr);
+        RecordWriter records(Packet, PacketFileNr);
 
         FlatFileReader flatFile(FlatFileName);
         std::string_view line;
@@ -114,26 +102,32 @@ void Module1::BuildPacketFile()
                 continue;
             AppendPacketHeader();
             AppendPacketMode();
-            Packet += line;
+            Packet.append(line);
             Checksum = PacketChecksum(line);
             AppendPacketEnd();
             AppendChecksum();
-            records.add(Packet);
+            Packet.endRecord();
+            if (Packet.full())
+                records.write();
         }
-        records.flush();
+        records.write();
         packetFile.close();
     } catch (const platform::PlatformError&) {
         // The wall board keeps the records written before the failure; the next pass tries again.
     }
 }
 
-void Module1::AppendPacketHeader() { Packet.assign(kPacketHeader, sizeof kPacketHeader); }
+void Module1::AppendPacketHeader()
+{
+    Packet.startPacket();
+    Packet.append(std::string_view(kPacketHeader, sizeof kPacketHeader));
+}
 
-void Module1::AppendPacketMode() { Packet.append(kPacketMode, sizeof kPacketMode); }
+void Module1::AppendPacketMode() { Packet.append(std::string_view(kPacketMode, sizeof kPacketMode)); }
 
 void Module1::AppendPacketEnd()
 {
-    Packet += kPacketEnd;
+    Packet.append(kPacketEnd);
     Checksum = platform::add16(Checksum, kPacketEndSum);
 }
 
@@ -151,6 +145,6 @@ int16_t Module1::PacketChecksum(std::string_view text) const
     return sum;
 }
 
-void Module1::AppendChecksum() { Packet += platform::numberText(Checksum); }
+void Module1::AppendChecksum() { Packet.appendNumberText(Checksum); }
 
 } // namespace boardfeed
