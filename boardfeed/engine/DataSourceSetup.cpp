@@ -100,7 +100,8 @@ std::string DataSourceSetup::test() const
     try {
         auto connection = ActivityConnection::open(odbc ? fields.dataSourceName : std::string(), connectString(),
                                                    odbc ? fields.password : std::string());
-        auto rows = connection->openRows(odbc ? activityStatement("") : sqliteActivityStatement(""));
+        // Counting the rows reads no column.
+        auto rows = connection->openRows(odbc ? activityStatement("") : sqliteActivityStatement(""), {});
         long long count = 0;
         for (; !rows->eof(); rows->moveNext())
             ++count;
