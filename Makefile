@@ -1,6 +1,7 @@
 # The front door of the suite: `make test` and `make run` do all the set-up they need.
 BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
+BENCH_REPETITIONS ?= 7
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all deps configure build test run run-rostermanager bench clean
@@ -30,7 +31,7 @@ run-rostermanager: build
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DWALLBOARD_BUILD_TESTS=OFF -DWALLBOARD_BUILD_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS) -- --no-print-directory
-	@for b in $(BENCH_DIR)/bench/*_bench; do $$b; done
+	@python3 bench/report.py $(BENCH_DIR) $(BENCH_REPETITIONS)
 
 clean:
 	@rm -rf $(BUILD_DIR) $(BENCH_DIR)

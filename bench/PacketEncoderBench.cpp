@@ -65,29 +65,50 @@ void ConvertFlatFile(benchmark::State& state)
 }
 BENCHMARK(ConvertFlatFile)->RangeMultiplier(10)->Range(100, 1000000)->Unit(benchmark::kMillisecond);
 
-// The least any conversion can cost: the flat file's bytes read into one buffer sized from the
-// file's length and written in one piece to another file through the same file layer (a file
-// written beside its target and renamed over it).
+// A raw copy: the bytes of a file read into one buffer sized from the file's length and written
+// in one piece to another file through the same file layer (a file written beside its target and
+// renamed over it).
+void rawCopy(const std::string& from, const std::string& to, std::string& bytes)
+{
+    const std::string nativeFrom = platform::toNativePath(from);
+    bytes.resize(std::filesystem::file_size(nativeFrom));
+    std::FILE* in = std::fopen(nativeFrom.c_str(), "rb");
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+    std::fclose(in);
+    auto& files = platform::SequentialFiles::instance();
+    const int16_t output = files.freeFile();
+    files.openForOutput(to, output);
+    // The print adds the CR LF that ends the last line.
+    files.print(output, std::string_view(bytes).substr(0, bytes.size() - 2));
+    files.close(output);
+}
+
+// The least a conversion can cost: a raw copy of the flat file.
 void RawByteCopy(benchmark::State& state)
 {
     const std::string& flatFile = preparedFlatFile(state.range(0));
-    const std::string nativeFlatFile = platform::toNativePath(flatFile);
-    auto& files = platform::SequentialFiles::instance();
     std::string bytes;
-    for (auto _ : state) {
-        bytes.resize(std::filesystem::file_size(nativeFlatFile));
-        std::FILE* in = std::fopen(nativeFlatFile.c_str(), "rb");
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
-        std::fclose(in);
-        const int16_t output = files.freeFile();
-        files.openForOutput("C:/bench-copy.txt", output);
-        // The print adds the CR LF that ends the last line.
-        files.print(output, std::string_view(bytes).substr(0, bytes.size() - 2));
-        files.close(output);
-    }
+    for (auto _ : state)
+        rawCopy(flatFile, "C:/bench-copy.txt", bytes);
     state.SetBytesProcessed(state.iterations() * flatFileBytes(state.range(0)));
 }
 BENCHMARK(RawByteCopy)->RangeMultiplier(10)->Range(100, 1000000)->Unit(benchmark::kMillisecond);
+
+// A raw copy of the packet file of the same flat file: the bytes that a conversion writes (36 for
+// every 20 of the flat file), copied without any encoding.
+void RawPacketFileCopy(benchmark::State& state)
+{
+    boardfeed::Module1 module;
+    module.SetFixedPaths();
+    module.FlatFileName = preparedFlatFile(state.range(0));
+    module.PacketPath = "C:/bench-packets-" + std::to_string(state.range(0)) + ".pak";
+    module.ConvertFlatFile();
+    std::string bytes;
+    for (auto _ : state)
+        rawCopy(module.PacketPath, "C:/bench-copy.pak", bytes);
+    state.SetBytesProcessed(state.iterations() * flatFileBytes(state.range(0)));
+}
+BENCHMARK(RawPacketFileCopy)->RangeMultiplier(10)->Range(100, 1000000)->Unit(benchmark::kMillisecond);
 
 // The same rules in an interpreted language (packet_encoder.py), timed by the script itself
 // without the interpreter's start. Its packet file must equal the compiled encoder's.
