@@ -3,8 +3,6 @@
 #include "platform/core/DriveMapping.h"
 #include "platform/core/PlatformError.h"
 
-#include <cstring>
-
 namespace boardfeed {
 
 namespace {
@@ -39,7 +37,7 @@ bool FlatFileReader::refill()
     return end_ > 0;
 }
 
-bool FlatFileReader::nextLine(std::string_view& line)
+bool FlatFileReader::nextLineAcrossChunks(std::string_view& line)
 {
     carried_.clear();
     bool anyByte = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,9 +17,22 @@ public:
     explicit FlatFileReader(const std::string& path);
 
     // The next line, or false when no byte is left. The view holds until the next call.
-    bool nextLine(std::string_view& line);
+    bool nextLine(std::string_view& line)
+    {
+        // Most lines end inside the chunk with a CR LF that is there too; only the others need
+        // the chunk boundary handled.
+        const char* const begin = chunk_.get() + position_;
+        const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', end_ - position_));
+        if (cr && cr + 1 < chunk_.get() + end_) {
+            line = std::string_view(begin, static_cast<std::size_t>(cr - begin));
+            position_ = static_cast<std::size_t>(cr - chunk_.get()) + (cr[1] == '\n' ? 2 : 1);
+            return true;
+        }
+        return nextLineAcrossChunks(line);
+    }
 
 private:
+    bool nextLineAcrossChunks(std::string_view& line);
     bool refill();
 
     struct Closer {
