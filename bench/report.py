@@ -9,6 +9,7 @@ The repetitions of all benchmarks of a program run interleaved in random order, 
 figure and its baseline meet the same load of a shared machine; a ratio pairs each repetition
 of a figure with the baseline's repetition of the same round.
 """
+import glob
 import json
 import os
 import statistics
@@ -16,17 +17,17 @@ import subprocess
 import sys
 import tempfile
 
-BENCHES = ["packet_encoder_bench", "activity_walk_bench", "roster_bench"]
-
 # figure, baseline, what the baseline is, sizes compared
 RATIOS = [
     ("ConvertFlatFile", "RawByteCopy", "a raw byte copy of the flat file", "lines"),
     ("ConvertFlatFile", "RawPacketFileCopy", "a raw byte copy of the packet file it writes", "lines"),
     ("InterpretedEncoder", "ConvertFlatFile", "the conversion (how many times faster it is)", "lines"),
     ("OpenActivityQuery", "SqliteShellExport", "the sqlite3 command-line export of the same statement", "rows"),
+    # The walk in the main window, where a benchmark of the windows measures it.
+    ("WalkInWindow", "WalkIntoFlatFile", "the walk without a window", "rows"),
 ]
 GROWTH = [("ConvertFlatFile", "lines"), ("RawByteCopy", "lines"), ("OpenActivityQuery", "rows"),
-          ("SqliteShellExport", "rows"), ("WalkIntoFlatFile", "rows")]
+          ("SqliteShellExport", "rows"), ("WalkIntoFlatFile", "rows"), ("WalkInWindow", "rows")]
 
 
 def run(program, repetitions, extra=()):
@@ -56,10 +57,10 @@ def main():
     build = sys.argv[1]
     repetitions = int(sys.argv[2]) if len(sys.argv) > 2 else 7
     repetitions_of = {}  # "Name/size" -> [ms per repetition, by repetition index]
-    for bench in BENCHES:
-        print("\n=== %s (%d repetitions; median, stddev and cv of the real time) ===" % (bench, repetitions),
-              flush=True)
-        for entry in run(os.path.join(build, "bench", bench), repetitions):
+    for program in sorted(glob.glob(os.path.join(build, "bench", "*_bench"))):
+        print("\n=== %s (%d repetitions; median, stddev and cv of the real time) ===" % (
+            os.path.basename(program), repetitions), flush=True)
+        for entry in run(program, repetitions):
             if entry.get("run_type") != "iteration" or entry.get("error_occurred"):
                 continue
             name = entry["run_name"].replace("/manual_time", "").replace("/real_time", "")
