@@ -2,6 +2,7 @@
 BUILD_DIR ?= build
 BENCH_DIR ?= build-bench
 WINDOWS_DIR ?= build-windows
+BENCH_REPETITIONS ?= 7
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all deps configure build test test-windows package run run-rostermanager bench clean
@@ -39,7 +40,7 @@ run-rostermanager: build
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DWALLBOARD_BUILD_TESTS=OFF -DWALLBOARD_BUILD_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS) -- --no-print-directory
-	@for b in $(BENCH_DIR)/bench/*_bench; do $$b; done
+	@python3 bench/report.py $(BENCH_DIR) $(BENCH_REPETITIONS)
 
 clean:
 	@rm -rf $(BUILD_DIR) $(BENCH_DIR) $(WINDOWS_DIR)

@@ -1,54 +1,105 @@
-// The activity query on the embedded SQLite database: running it over 10,000 open problems, and
-// walking its rows into a flat file.
+// The activity query on the embedded SQLite database from 1,000 to 100,000 open problems: running
+// it beside the command-line shell of SQLite exporting the same statement, and walking its rows
+// into a flat file (the walk without a window).
 #include "boardfeed/engine/ActivityDatabase.h"
 #include "boardfeed/engine/ActivityQuery.h"
+#include "boardfeed/engine/ActivityStatement.h"
 #include "boardfeed/engine/DatabaseSettings.h"
 #include "boardfeed/engine/FlatFileLine.h"
 #include "boardfeed/engine/PasswordSource.h"
 #include "boardfeed/engine/SettingsFile.h"
 #include "boardfeed/sampledata/ActivityTableWriter.h"
+#include "platform/core/DriveMapping.h"
 #include "platform/core/SequentialFiles.h"
 
 #include <QSettings>
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <set>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
 namespace {
 
-constexpr int kRows = 10000;
+std::string databaseOf(long long rows) { return "C:/bench-activity-" + std::to_string(rows) + ".sqlite"; }
 
-void prepareDatabase()
+// A database of that many open problems (half of severity 1, half of 7, 40 clients), made once,
+// and the settings that name it.
+void useDatabase(long long rows)
 {
-    static bool prepared = false;
-    if (prepared)
-        return;
-    const QDateTime now = QDateTime::currentDateTime();
-    std::vector<boardfeed::ActivityRecord> records;
-    for (long long n = 0; n < kRows; ++n)
-        records.push_back({100000 + n, 101 + (n % 2) * 6, "CLIENT" + std::to_string(n % 40),
-                           boardfeed::actDtBefore(now, 60 + n * 13), std::string("REF"), std::string("NETWORK"),
-                           std::string("PROBLEM"), std::string("OPENED")});
-    boardfeed::createActivityDatabase("C:/bench-activity.sqlite", records);
+    static std::set<long long> prepared;
+    if (prepared.insert(rows).second) {
+        const QDateTime now = QDateTime::currentDateTime();
+        std::vector<boardfeed::ActivityRecord> records;
+        for (long long n = 0; n < rows; ++n)
+            records.push_back({100000 + n, 101 + (n % 2) * 6, "CLIENT" + std::to_string(n % 40),
+                               boardfeed::actDtBefore(now, 60 + n * 13), std::string("REF"), std::string("NETWORK"),
+                               std::string("PROBLEM"), std::string("OPENED")});
+        boardfeed::createActivityDatabase(databaseOf(rows), records);
+    }
     boardfeed::openSettings()->setValue(QStringLiteral("ConnectString"),
-                                        QStringLiteral("SQLite;DATABASE=C:/bench-activity.sqlite"));
-    prepared = true;
+                                        QString::fromStdString("SQLite;DATABASE=" + databaseOf(rows)));
 }
 
-// The flat-file line of the current row: " 1; 123456;3: 45:7".
+// Opens the connection, runs the statement and reads its rows, as every Start does.
 void OpenActivityQuery(benchmark::State& state)
 {
-    prepareDatabase();
+    useDatabase(state.range(0));
     boardfeed::StoredPasswords passwords;
     boardfeed::ActivityQuery query(passwords);
     for (auto _ : state)
         query.OpenActivityQuery("", boardfeed::DatabaseSettings::read());
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(OpenActivityQuery)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenActivityQuery)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 
+// Runs the command-line shell of SQLite on the database and waits for it; its output goes to a file.
+void runShell(benchmark::State& state, const std::string& database, const std::string& sql)
+{
+    const std::string output = platform::toNativePath("C:/bench-export.csv");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::string native = platform::toNativePath(database);
+    std::vector<char*> arguments{const_cast<char*>("sqlite3"), const_cast<char*>("-csv"), native.data(),
+                                 const_cast<char*>(sql.c_str()), nullptr};
+    pid_t child = 0;
+    int status = 0;
+    if (posix_spawnp(&child, "sqlite3", &actions, nullptr, arguments.data(), environ) != 0 ||
+        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        state.SkipWithError("the sqlite3 command-line shell did not run (apt-get install sqlite3)");
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+// What SQLite itself takes for the statement: its command-line shell opening the same database
+// and exporting every row of the same statement, in the statement's own dialect.
+void SqliteShellExport(benchmark::State& state)
+{
+    useDatabase(state.range(0));
+    const std::string sql = boardfeed::sqliteActivityStatement("");
+    for (auto _ : state)
+        runShell(state, databaseOf(state.range(0)), sql);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(SqliteShellExport)->RangeMultiplier(10)->Range(1000, 100000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The part of the shell's time that is no work on the rows: its start and the open of the file.
+void SqliteShellStart(benchmark::State& state)
+{
+    useDatabase(1000);
+    for (auto _ : state)
+        runShell(state, databaseOf(1000), "SELECT 1");
+}
+BENCHMARK(SqliteShellStart)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The walk without a window: every row stepped to and written as its flat-file line.
 void WalkIntoFlatFile(benchmark::State& state)
 {
-    prepareDatabase();
+    useDatabase(state.range(0));
     boardfeed::StoredPasswords passwords;
     boardfeed::ActivityQuery query(passwords);
     query.OpenActivityQuery("", boardfeed::DatabaseSettings::read());
@@ -62,8 +113,8 @@ void WalkIntoFlatFile(benchmark::State& state)
             files.print(fileNr, boardfeed::activityLine(*query.ActivityRs));
         files.close(fileNr);
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(WalkIntoFlatFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(WalkIntoFlatFile)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

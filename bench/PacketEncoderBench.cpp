@@ -1,54 +1,140 @@
-// What the encoding of a flat file costs beside a plain copy of the same bytes through the same
-// file layer.
+// What the conversion of a flat file costs beside a raw copy of the same bytes through the same
+// file layer, and beside the same rules in an interpreted language, from 100 to 1,000,000 lines.
 #include "boardfeed/core/Module1.h"
+#include "platform/core/DriveMapping.h"
 #include "platform/core/SequentialFiles.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
 namespace {
 
-constexpr int kLines = 100000;
 const std::string kLine = " 1; 123456;3: 45:7";
-constexpr long long kFlatFileBytes = kLines * (18 + 2);
 
-void writeFlatFile(const std::string& path)
+std::string flatFileOf(long long lines) { return "C:/bench-feed-" + std::to_string(lines) + ".txt"; }
+
+// The flat file as a refresh writes it: one line per row, through the file layer.
+const std::string& preparedFlatFile(long long lines)
 {
-    auto& files = platform::SequentialFiles::instance();
-    const int16_t fileNr = files.freeFile();
-    files.openForOutput(path, fileNr);
-    for (int n = 0; n < kLines; ++n)
-        files.print(fileNr, kLine);
-    files.close(fileNr);
+    static std::set<std::string> prepared;
+    const std::string path = flatFileOf(lines);
+    if (prepared.insert(path).second) {
+        auto& files = platform::SequentialFiles::instance();
+        const int16_t fileNr = files.freeFile();
+        files.openForOutput(path, fileNr);
+        for (long long n = 0; n < lines; ++n)
+            files.print(fileNr, kLine);
+        files.close(fileNr);
+    }
+    return *prepared.find(path);
+}
+
+long long flatFileBytes(long long lines) { return lines * static_cast<long long>(kLine.size() + 2); }
+
+std::string bytesOf(const std::string& drivePath)
+{
+    std::ifstream in(platform::toNativePath(drivePath), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void ConvertFlatFile(benchmark::State& state)
 {
     boardfeed::Module1 module;
     module.SetFixedPaths();
-    module.FlatFileName = "C:/bench-feed.txt";
-    writeFlatFile(module.FlatFileName);
+    module.FlatFileName = preparedFlatFile(state.range(0));
     for (auto _ : state)
         module.ConvertFlatFile();
-    state.SetBytesProcessed(state.iterations() * kFlatFileBytes);
+    state.SetBytesProcessed(state.iterations() * flatFileBytes(state.range(0)));
+#ifndef _WIN32
+    // The process's peak resident memory: the same for any size when the conversion is flat
+    // (meaningful when this benchmark runs alone in its process).
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_kB"] = static_cast<double>(usage.ru_maxrss);
+#endif
 }
-BENCHMARK(ConvertFlatFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(ConvertFlatFile)->RangeMultiplier(10)->Range(100, 1000000)->Unit(benchmark::kMillisecond);
 
-void PlainCopy(benchmark::State& state)
+// A raw copy: the bytes of a file read into one buffer sized from the file's length and written
+// in one piece to another file through the same file layer (a file written beside its target and
+// renamed over it).
+void rawCopy(const std::string& from, const std::string& to, std::string& bytes)
 {
+    const std::string nativeFrom = platform::toNativePath(from);
+    bytes.resize(std::filesystem::file_size(nativeFrom));
+    std::FILE* in = std::fopen(nativeFrom.c_str(), "rb");
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+    std::fclose(in);
     auto& files = platform::SequentialFiles::instance();
-    writeFlatFile("C:/bench-feed.txt");
-    for (auto _ : state) {
-        const int16_t output = files.freeFile();
-        files.openForOutput("C:/bench-copy.txt", output);
-        const int16_t input = files.freeFile();
-        files.openForInput("C:/bench-feed.txt", input);
-        while (!files.eof(input))
-            files.print(output, files.lineInput(input));
-        files.close(input);
-        files.close(output);
-    }
-    state.SetBytesProcessed(state.iterations() * kFlatFileBytes);
+    const int16_t output = files.freeFile();
+    files.openForOutput(to, output);
+    // The print adds the CR LF that ends the last line.
+    files.print(output, std::string_view(bytes).substr(0, bytes.size() - 2));
+    files.close(output);
 }
-BENCHMARK(PlainCopy)->Unit(benchmark::kMillisecond);
+
+// The least a conversion can cost: a raw copy of the flat file.
+void RawByteCopy(benchmark::State& state)
+{
+    const std::string& flatFile = preparedFlatFile(state.range(0));
+    std::string bytes;
+    for (auto _ : state)
+        rawCopy(flatFile, "C:/bench-copy.txt", bytes);
+    state.SetBytesProcessed(state.iterations() * flatFileBytes(state.range(0)));
+}
+BENCHMARK(RawByteCopy)->RangeMultiplier(10)->Range(100, 1000000)->Unit(benchmark::kMillisecond);
+
+// A raw copy of the packet file of the same flat file: the bytes that a conversion writes (36 for
+// every 20 of the flat file), copied without any encoding.
+void RawPacketFileCopy(benchmark::State& state)
+{
+    boardfeed::Module1 module;
+    module.SetFixedPaths();
+    module.FlatFileName = preparedFlatFile(state.range(0));
+    module.PacketPath = "C:/bench-packets-" + std::to_string(state.range(0)) + ".pak";
+    module.ConvertFlatFile();
+    std::string bytes;
+    for (auto _ : state)
+        rawCopy(module.PacketPath, "C:/bench-copy.pak", bytes);
+    state.SetBytesProcessed(state.iterations() * flatFileBytes(state.range(0)));
+}
+BENCHMARK(RawPacketFileCopy)->RangeMultiplier(10)->Range(100, 1000000)->Unit(benchmark::kMillisecond);
+
+// The same rules in an interpreted language (packet_encoder.py), timed by the script itself
+// without the interpreter's start. Its packet file must equal the compiled encoder's.
+void InterpretedEncoder(benchmark::State& state)
+{
+    const std::string& flatFile = preparedFlatFile(state.range(0));
+    const std::string packets = platform::toNativePath("C:/bench-interpreted.pak");
+    const std::string command = "python3 '" WALLBOARD_BENCH_SOURCE_DIR "/packet_encoder.py' '" +
+                                platform::toNativePath(flatFile) + "' '" + packets + "'";
+    for (auto _ : state) {
+        std::FILE* run = popen(command.c_str(), "r");
+        double seconds = -1;
+        if (!run || std::fscanf(run, "%lf", &seconds) != 1 || pclose(run) != 0 || seconds < 0) {
+            state.SkipWithError("the interpreted encoder did not run");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+    boardfeed::Module1 module;
+    module.SetFixedPaths();
+    module.FlatFileName = flatFile;
+    module.ConvertFlatFile();
+    if (bytesOf("C:/bench-interpreted.pak") != bytesOf(module.PacketPath))
+        state.SkipWithError("the interpreted encoder wrote other bytes");
+    state.SetBytesProcessed(state.iterations() * flatFileBytes(state.range(0)));
+}
+BENCHMARK(InterpretedEncoder)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

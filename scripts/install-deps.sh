@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running the suite need, and only
-# those that are missing. Runs apt-get update once before the first install.
+# Installs the Debian packages that building, testing, running and measuring the suite need, and
+# only those that are missing: xdg-utils opens the flat file in the desktop's text editor, sqlite3
+# and python3 give the benchmarks their yardsticks. Runs apt-get update once before the first
+# install.
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qtkeychain-qt6-dev
   desktop-file-utils appstream dpkg-dev
+  xdg-utils
+  sqlite3 python3
 )
 
 missing=()

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "PacketBlock.h"
+
 #include "platform/core/CheckedArray.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace boardfeed {
 
@@ -50,7 +53,7 @@ public:
 
     // --- Sign packet encoder (PacketEncoder.cpp) ---
     int16_t PacketFileNr = 0;
-    std::string Packet; // counted bytes: holds 0x00
+    PacketBlock Packet; // the packet being built, in the block of records it goes into
     int16_t Checksum = 0;
 
     void ConvertFlatFile();
@@ -58,7 +61,7 @@ public:
     void AppendPacketHeader();
     void AppendPacketMode();
     void AppendPacketEnd();
-    int16_t PacketChecksum(const std::string& text) const;
+    int16_t PacketChecksum(std::string_view text) const;
     void AppendChecksum();
 };
 

@@ -10,10 +10,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QVariant>
 
-#include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <utility>
 
 using platform::ErrorNumber;
@@ -31,22 +30,25 @@ namespace {
 
 [[noreturn]] void fail(const std::string& what) { throw PlatformError(ErrorNumber::DatabaseError, what); }
 
-bool equalsIgnoringCase(const std::string& a, const std::string& b)
+// The text of a value as the database gives it; whole numbers without a detour through Qt's text.
+std::string textOf(const QVariant& value)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return std::to_string(value.toLongLong());
+    case QMetaType::ULongLong:
+    case QMetaType::UInt:
+        return std::to_string(value.toULongLong());
+    default:
+        return platform::fromQt(value.toString());
+    }
 }
 
 // A driver may repeat what it was given in its messages; the password never reaches a window.
 PlatformError withoutSecret(const PlatformError& failure, const std::string& secret)
 {
-    std::string text = failure.description();
-    if (secret.empty() || text.find(secret) == std::string::npos)
-        return failure;
-    for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at))
-        text.replace(at, secret.size(), "********");
-    return PlatformError(failure.number(), text);
+    return PlatformError(failure.number(), withoutPasswordIn(failure.description(), secret));
 }
 
 QString newConnectionName()
@@ -57,8 +59,8 @@ QString newConnectionName()
 
 } // namespace
 
-ActivityRows::ActivityRows(std::vector<std::string> columnNames, std::vector<Row> rows)
-    : columnNames_(std::move(columnNames)), rows_(std::move(rows))
+ActivityRows::ActivityRows(std::size_t columnCount, std::size_t rowCount, std::vector<Value> values)
+    : columnCount_(columnCount), rowCount_(rowCount), values_(std::move(values))
 {
 }
 
@@ -69,16 +71,13 @@ void ActivityRows::moveNext()
     ++position_;
 }
 
-std::optional<std::string> ActivityRows::field(const std::string& name) const
+const ActivityRows::Value& ActivityRows::value(std::size_t column) const
 {
-    const auto column = std::find_if(columnNames_.begin(), columnNames_.end(), [&](const std::string& columnName) {
-        return equalsIgnoringCase(columnName, name);
-    });
-    if (column == columnNames_.end())
-        fail("The rows have no column " + name);
     if (eof())
         fail("No current row");
-    return rows_[position_][static_cast<std::size_t>(column - columnNames_.begin())];
+    if (column >= columnCount_)
+        fail("The rows have no column " + std::to_string(column + 1));
+    return values_[position_ * columnCount_ + column];
 }
 
 std::string odbcDatabaseName(const std::string& dataSourceName, const std::string& odbcConnectionString)
@@ -161,16 +160,18 @@ std::unique_ptr<ActivityConnection> ActivityConnection::openUnmasked(const std::
     return connection;
 }
 
-std::unique_ptr<ActivityRows> ActivityConnection::openRows(const std::string& sql)
+std::unique_ptr<ActivityRows> ActivityConnection::openRows(const std::string& sql,
+                                                           const std::vector<std::string>& columns)
 {
     try {
-        return readRows(sql);
+        return readRows(sql, columns);
     } catch (const PlatformError& failure) {
         throw withoutSecret(failure, secret_);
     }
 }
 
-std::unique_ptr<ActivityRows> ActivityConnection::readRows(const std::string& sql)
+std::unique_ptr<ActivityRows> ActivityConnection::readRows(const std::string& sql,
+                                                           const std::vector<std::string>& columns)
 {
     QSqlQuery query(database_);
     query.setForwardOnly(true);
@@ -179,25 +180,27 @@ std::unique_ptr<ActivityRows> ActivityConnection::readRows(const std::string& sq
         fail("The activity query failed", query.lastError());
 
     const QSqlRecord record = query.record();
-    std::vector<std::string> columnNames;
-    for (int column = 0; column < record.count(); ++column)
-        columnNames.push_back(platform::fromQt(record.fieldName(column)));
+    std::vector<int> places;
+    for (const std::string& column : columns) {
+        const int place = record.indexOf(platform::toQt(column)); // letter case aside
+        if (place < 0)
+            fail("The activity statement gives no column " + column);
+        places.push_back(place);
+    }
 
-    std::vector<ActivityRows::Row> rows;
+    std::vector<ActivityRows::Value> values;
+    std::size_t rowCount = 0;
     while (query.next()) {
-        ActivityRows::Row row;
-        row.reserve(columnNames.size());
-        for (int column = 0; column < record.count(); ++column) {
-            const QVariant value = query.value(column);
-            row.push_back(value.isNull() ? std::nullopt
-                                         : std::optional<std::string>(platform::fromQt(value.toString())));
+        ++rowCount;
+        for (const int place : places) {
+            const QVariant value = query.value(place);
+            values.push_back(value.isNull() ? std::nullopt : ActivityRows::Value(textOf(value)));
         }
-        rows.push_back(std::move(row));
     }
     // A connection lost while reading ends the rows early; that is a failure, not a short result.
     if (query.lastError().isValid())
         fail("Reading the activity rows failed", query.lastError());
-    return std::make_unique<ActivityRows>(std::move(columnNames), std::move(rows));
+    return std::make_unique<ActivityRows>(columns.size(), rowCount, std::move(values));
 }
 
 } // namespace boardfeed

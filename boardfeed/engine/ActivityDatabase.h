@@ -15,27 +15,30 @@ namespace boardfeed {
 
 // The rows of one statement, read to their end when the statement ran and held in memory, so
 // that the rows can go back to the first one with every driver (many ODBC drivers give no
-// scrollable cursor). Texts are 8-bit strings; a null value has no text.
+// scrollable cursor). Only the columns asked for are kept, in the order they were asked for and
+// reached by that place. Texts are 8-bit strings; a null value has no text.
 class ActivityRows {
 public:
-    using Row = std::vector<std::optional<std::string>>;
+    using Value = std::optional<std::string>;
 
-    ActivityRows(std::vector<std::string> columnNames, std::vector<Row> rows);
+    // values: the rows one after the other, columnCount values each.
+    ActivityRows(std::size_t columnCount, std::size_t rowCount, std::vector<Value> values);
 
     // True when the position is past the last row (at once for a set without rows).
-    bool eof() const { return position_ >= rows_.size(); }
+    bool eof() const { return position_ >= rowCount_; }
     // The first row becomes current; a set without rows stays at its end.
     void moveFirst() { position_ = 0; }
     // The next row becomes current, or the position goes past the last row. Past the last row
     // there is no next one: that raises the database error.
     void moveNext();
-    // The value of a column of the current row, the column named as in the statement (letter
-    // case aside). An unknown column or no current row raises the database error.
-    std::optional<std::string> field(const std::string& name) const;
+    // The value of the column at that place among the columns asked for, in the current row.
+    // No current row raises the database error.
+    const Value& value(std::size_t column) const;
 
 private:
-    std::vector<std::string> columnNames_;
-    std::vector<Row> rows_;
+    std::size_t columnCount_;
+    std::size_t rowCount_;
+    std::vector<Value> values_;
     std::size_t position_ = 0;
 };
 
@@ -55,14 +58,16 @@ public:
 
     DatabaseEngine engine() const { return engine_; }
 
-    // Runs the statement as it stands, in the engine's own dialect, and reads all its rows.
-    std::unique_ptr<ActivityRows> openRows(const std::string& sql);
+    // Runs the statement as it stands, in the engine's own dialect, and reads all its rows, of
+    // each only the columns named (letter case aside), found once for the whole result. A
+    // column that the statement does not give raises the database error.
+    std::unique_ptr<ActivityRows> openRows(const std::string& sql, const std::vector<std::string>& columns);
 
 private:
     ActivityConnection(DatabaseEngine engine, const QString& connectionName, std::string secret);
     static std::unique_ptr<ActivityConnection>
     openUnmasked(const std::string& dataSourceName, const std::string& connectString, const std::string& password);
-    std::unique_ptr<ActivityRows> readRows(const std::string& sql);
+    std::unique_ptr<ActivityRows> readRows(const std::string& sql, const std::vector<std::string>& columns);
 
     DatabaseEngine engine_;
     QString connectionName_;

@@ -5,7 +5,17 @@
 #include "DatabaseSettings.h"
 #include "PasswordSource.h"
 
+#include <string>
+#include <vector>
+
 namespace boardfeed {
+
+namespace {
+
+// By their places in ActivityColumn.
+const std::vector<std::string> kReadColumns{"activity_num", "Severity", "time_out"};
+
+} // namespace
 
 ActivityQuery::ActivityQuery(const PasswordSource& passwords) : passwords_(passwords) {}
 
@@ -21,7 +31,8 @@ void ActivityQuery::OpenActivityQuery(const std::string& severityTwoClause, cons
     ActivityDb =
         ActivityConnection::open(settings.DataSourceName, settings.ConnectString, passwords_.passwordFor(settings));
     ActivityRs = ActivityDb->openRows(
-        ActivityDb->engine() == DatabaseEngine::Odbc ? ActivitySql : sqliteActivityStatement(severityTwoClause));
+        ActivityDb->engine() == DatabaseEngine::Odbc ? ActivitySql : sqliteActivityStatement(severityTwoClause),
+        kReadColumns);
 }
 
 void ActivityQuery::ShowFirstActivity()
@@ -44,8 +55,8 @@ ActivityShown ActivityQuery::CurrentActivity() const
 {
     if (!HasCurrentRow())
         return {};
-    return {ActivityRs->field("activity_num").value_or(""), ActivityRs->field("Severity").value_or(""),
-            ActivityRs->field("time_out").value_or("")};
+    return {ActivityRs->value(ActivityNumColumn).value_or(""), ActivityRs->value(SeverityColumn).value_or(""),
+            ActivityRs->value(TimeOutColumn).value_or("")};
 }
 
 } // namespace boardfeed

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +11,10 @@ class ActivityConnection;
 class ActivityRows;
 class PasswordSource;
 struct DatabaseSettings;
+
+// The columns of the activity statement that the program reads, by their place in ActivityRs;
+// the other columns of the statement are not read.
+enum ActivityColumn : std::size_t { ActivityNumColumn, SeverityColumn, TimeOutColumn };
 
 // The current row as the three activity labels show it; a missing value is empty text, and
 // with no current row (a result without rows) all three are empty.

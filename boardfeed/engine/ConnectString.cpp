@@ -7,10 +7,13 @@ namespace boardfeed {
 
 namespace {
 
+// Blanks and tabs around a key or before a braced value are not part of it.
+constexpr char kBlanks[] = " \t";
+
 std::string trimmed(const std::string& text)
 {
-    const auto first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    const auto first = text.find_first_not_of(kBlanks);
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
 bool sameKey(const std::string& a, const std::string& b)
@@ -25,7 +28,7 @@ bool sameKey(const std::string& a, const std::string& b)
 std::string readValue(const std::string& text, std::size_t& at)
 {
     std::string value;
-    const auto start = text.find_first_not_of(' ', at);
+    const auto start = text.find_first_not_of(kBlanks, at);
     if (start != std::string::npos && text[start] == '{') {
         std::size_t i = start + 1;
         for (; i < text.size(); ++i) {
@@ -141,6 +144,72 @@ std::string withoutPassword(const std::string& connectString)
 std::optional<std::string> passwordIn(const std::string& connectString)
 {
     return ConnectString::parse(connectString).value("PWD");
+}
+
+namespace {
+
+const std::string kMask = "********";
+
+bool isWordByte(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Where the value of a PWD= field ends that starts at `at`: at its closing brace, or at the
+// first ";", quote or blank; never inside the password when it stands there.
+std::size_t passwordValueEnd(const std::string& text, std::size_t at, const std::string& password)
+{
+    if (at < text.size() && text[at] == '{') {
+        std::size_t i = at + 1;
+        while (i < text.size() && !(text[i] == '}' && (i + 1 == text.size() || text[i + 1] != '}')))
+            i += text[i] == '}' ? 2 : 1;
+        return std::min(i + 1, text.size());
+    }
+    std::size_t end = text.find_first_of(";'\" \t\r\n", at);
+    if (end == std::string::npos)
+        end = text.size();
+    if (!password.empty() && text.compare(at, password.size(), password) == 0)
+        end = std::max(end, at + password.size());
+    return end;
+}
+
+// Every PWD= value of the text masked; the key is found without regard to letter case and to
+// blanks or tabs around it.
+std::string withPwdValuesMasked(const std::string& text, const std::string& password)
+{
+    std::string result;
+    std::size_t copied = 0;
+    for (std::size_t at = 0; at + 3 <= text.size(); ++at) {
+        if (!sameKey(text.substr(at, 3), "PWD") || (at > 0 && isWordByte(text[at - 1])))
+            continue;
+        std::size_t equals = text.find_first_not_of(kBlanks, at + 3);
+        if (equals == std::string::npos || text[equals] != '=')
+            continue;
+        const std::size_t valueStart = std::min(text.find_first_not_of(kBlanks, equals + 1), text.size());
+        const std::size_t valueEnd = passwordValueEnd(text, valueStart, password);
+        if (valueEnd == valueStart)
+            continue;
+        result.append(text, copied, valueStart - copied).append(kMask);
+        copied = valueEnd;
+        at = valueEnd - 1;
+    }
+    return result.append(text, copied, std::string::npos);
+}
+
+} // namespace
+
+std::string withoutPasswordIn(const std::string& message, const std::string& password)
+{
+    std::string text = withPwdValuesMasked(message, password);
+    if (password.empty())
+        return text;
+    for (auto at = text.find(password); at != std::string::npos; at = text.find(password, at + 1)) {
+        const std::size_t end = at + password.size();
+        const bool standsAlone =
+            (at == 0 || !isWordByte(text[at - 1])) && (end == text.size() || !isWordByte(text[end]));
+        if (standsAlone) {
+            text.replace(at, password.size(), kMask);
+            at += kMask.size() - 1;
+        }
+    }
+    return text;
 }
 
 } // namespace boardfeed

@@ -41,4 +41,10 @@ std::string withoutPassword(const std::string& connectString);
 // The password that a connect string written by hand carries in its PWD= field, if any.
 std::optional<std::string> passwordIn(const std::string& connectString);
 
+// A message with the password taken out where it repeats it as a value: the value of every PWD=
+// field (in braces or not), and the password standing alone between separators (anything but a
+// letter, a digit or "_"). A message without it comes back unchanged; a password that is only
+// part of a word ("e" in "The") leaves the word alone.
+std::string withoutPasswordIn(const std::string& message, const std::string& password);
+
 } // namespace boardfeed

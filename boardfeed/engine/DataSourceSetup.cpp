@@ -29,6 +29,8 @@ DataSourceSetup::DataSourceSetup(StoredPasswords& passwords) : passwords_(passwo
     if (parsed.namedEngine() == DatabaseEngine::Sqlite) {
         fields.engine = DatabaseEngine::Sqlite;
         fields.databaseName = parsed.value("DATABASE").value_or("");
+        if (fields.databaseName.empty())
+            fields.databaseName = kDefaultActivityDatabase;
         return;
     }
 
@@ -63,8 +65,11 @@ DataSourceSetup::DataSourceSetup(StoredPasswords& passwords) : passwords_(passwo
 
 std::string DataSourceSetup::connectString() const
 {
+    // An embedded database without a file name is the default one.
     if (fields.engine == DatabaseEngine::Sqlite)
-        return ConnectString{"SQLite", {{"DATABASE", fields.databaseName}}}.text();
+        return ConnectString{
+            "SQLite", {{"DATABASE", fields.databaseName.empty() ? kDefaultActivityDatabase : fields.databaseName}}}
+            .text();
 
     ConnectString built{"ODBC", {}};
     if (!fields.databaseName.empty())
@@ -80,9 +85,7 @@ std::string DataSourceSetup::connectString() const
 std::string DataSourceSetup::missingInput(bool keepingPassword) const
 {
     if (fields.engine == DatabaseEngine::Sqlite)
-        return fields.databaseName.empty()
-                   ? "Enter the file of the embedded database, for example " + kDefaultActivityDatabase + "."
-                   : std::string();
+        return {};
     if (fields.dataSourceName.empty() && keptFields_.fields.empty())
         return "Enter the name of the ODBC data source.";
     if (keepingPassword && fields.dataSourceName.empty() && !fields.password.empty())
@@ -100,7 +103,8 @@ std::string DataSourceSetup::test() const
     try {
         auto connection = ActivityConnection::open(odbc ? fields.dataSourceName : std::string(), connectString(),
                                                    odbc ? fields.password : std::string());
-        auto rows = connection->openRows(odbc ? activityStatement("") : sqliteActivityStatement(""));
+        // Counting the rows reads no column.
+        auto rows = connection->openRows(odbc ? activityStatement("") : sqliteActivityStatement(""), {});
         long long count = 0;
         for (; !rows->eof(); rows->moveNext())
             ++count;

@@ -19,6 +19,7 @@ const QString kDataSourceNameKey = QStringLiteral("DataSourceName");
 const QString kConnectStringKey = QStringLiteral("ConnectString");
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOwnerOnlyFolder = kOwnerOnly | QFileDevice::ExeOwner;
 
 [[noreturn]] void cannotWrite(const QString& file)
 {
@@ -27,12 +28,25 @@ constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDe
                                       " cannot be written");
 }
 
+// Every missing folder on the way to the settings file is made for its owner alone, whatever the
+// umask: made with no more than the owner's rights (the umask can only take some away), then
+// given exactly those. Folders that exist stay as their user made them.
+bool makeOwnerOnlyFolder(const QString& folder)
+{
+    if (QFileInfo(folder).isDir())
+        return true;
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (parent == folder || !makeOwnerOnlyFolder(parent))
+        return false;
+    return QDir().mkdir(folder, kOwnerOnlyFolder) && QFile::setPermissions(folder, kOwnerOnlyFolder);
+}
+
 // The file is made before the settings are written into it, so that it never exists readable
 // by others, not even for a moment; the settings layer keeps the permissions of the file it
 // replaces.
 void prepareOwnerOnlyFile(const QString& file)
 {
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+    if (!makeOwnerOnlyFolder(QFileInfo(file).absolutePath()))
         cannotWrite(file);
     if (!QFileInfo::exists(file)) {
         QFile created(file);

@@ -1,42 +1,84 @@
 #include "FlatFileLine.h"
 
 #include "ActivityDatabase.h"
+#include "ActivityQuery.h"
 
-#include "platform/core/NumberText.h"
 #include "platform/qt/QtText.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
 
-#include <cctype>
-#include <cerrno>
-#include <cstdlib>
+#include <algorithm>
 
 namespace boardfeed {
 
 namespace {
 
-// The value as a whole number when it is one (blanks around it aside).
-std::optional<long long> wholeNumber(const std::string& text)
+constexpr int kLargestExponent = 9999; // a longer number text is no value of a database
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The value as number text when it is a number, blanks around it aside: a sign, digits with at
+// most one decimal point, and an exponent ("e" or "E", a sign, digits). The digits are taken
+// exactly as they stand, without a detour through a floating-point value: " 123456" for
+// "123456.00", " 0.015" for "1.5E-2", "-3" for "-3".
+std::optional<std::string> numberTextOf(const std::string& value)
 {
-    const auto first = text.find_first_not_of(' ');
+    const auto first = value.find_first_not_of(' ');
     if (first == std::string::npos)
         return std::nullopt;
-    const std::string trimmed = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    const std::string text = value.substr(first, value.find_last_not_of(' ') - first + 1);
 
-    std::size_t digitsAt = (trimmed[0] == '-' || trimmed[0] == '+') ? 1 : 0;
-    if (digitsAt == trimmed.size())
+    std::size_t at = 0;
+    const bool negative = text[at] == '-';
+    if (text[at] == '-' || text[at] == '+')
+        ++at;
+    std::string digits;
+    long long pointAt = -1;
+    for (; at < text.size() && (isDigit(text[at]) || (text[at] == '.' && pointAt < 0)); ++at) {
+        if (text[at] == '.')
+            pointAt = static_cast<long long>(digits.size());
+        else
+            digits += text[at];
+    }
+    if (digits.empty())
         return std::nullopt;
-    for (std::size_t i = digitsAt; i < trimmed.size(); ++i)
-        if (!std::isdigit(static_cast<unsigned char>(trimmed[i])))
+    if (pointAt < 0)
+        pointAt = static_cast<long long>(digits.size());
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        const bool negativeExponent = at < text.size() && text[at] == '-';
+        if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+            ++at;
+        if (at == text.size())
             return std::nullopt;
-
-    errno = 0;
-    const long long value = std::strtoll(trimmed.c_str(), nullptr, 10);
-    if (errno == ERANGE)
+        long long exponent = 0;
+        for (; at < text.size() && isDigit(text[at]) && exponent <= kLargestExponent; ++at)
+            exponent = exponent * 10 + (text[at] - '0');
+        if (exponent > kLargestExponent)
+            return std::nullopt;
+        pointAt += negativeExponent ? -exponent : exponent;
+    }
+    if (at != text.size())
         return std::nullopt;
-    return value;
+
+    // The digits without the zeros in front and behind that say nothing.
+    const auto firstNonZero = digits.find_first_not_of('0');
+    if (firstNonZero == std::string::npos)
+        return std::string(" 0");
+    digits.erase(0, firstNonZero);
+    pointAt -= static_cast<long long>(firstNonZero);
+    digits.erase(digits.find_last_not_of('0') + 1);
+
+    const auto size = static_cast<long long>(digits.size());
+    std::string whole = pointAt <= 0 ? "0" : digits.substr(0, static_cast<std::size_t>(std::min(pointAt, size)));
+    if (pointAt > size)
+        whole.append(static_cast<std::size_t>(pointAt - size), '0');
+    const std::string fraction = pointAt >= size ? std::string()
+                                 : pointAt < 0   ? std::string(static_cast<std::size_t>(-pointAt), '0') + digits
+                                                 : digits.substr(static_cast<std::size_t>(pointAt));
+    return (negative ? "-" : " ") + whole + (fraction.empty() ? "" : "." + fraction);
 }
 
 } // namespace
@@ -45,15 +87,13 @@ std::string flatFileNumber(const std::optional<std::string>& value)
 {
     if (!value)
         return {};
-    if (const auto number = wholeNumber(*value))
-        return platform::numberText(*number);
-    return *value;
+    return numberTextOf(*value).value_or(*value);
 }
 
 std::string activityLine(const ActivityRows& rows)
 {
-    return flatFileNumber(rows.field("Severity")) + ";" + flatFileNumber(rows.field("activity_num")) + ";" +
-           rows.field("time_out").value_or("");
+    return flatFileNumber(rows.value(SeverityColumn)) + ";" + flatFileNumber(rows.value(ActivityNumColumn)) + ";" +
+           rows.value(TimeOutColumn).value_or("");
 }
 
 std::string timeStampLine(const QDateTime& moment, const QLocale& locale)

@@ -12,6 +12,8 @@
 #include <QSettings>
 #include <QStringList>
 
+#include <filesystem>
+
 namespace boardfeed {
 
 LoadShown MainWindowActions::Load()
@@ -40,13 +42,41 @@ StreamShown MainWindowActions::SelectStream(int16_t n)
     return {std::to_string(n), module_.FlatFileName};
 }
 
+namespace {
+
+std::string quotedWord(const std::string& word)
+{
+    return word.find_first_of(" \t") == std::string::npos ? word : '"' + word + '"';
+}
+
+// The command line as a user would type it again, a word with blanks in double quotes.
+std::string commandLineOf(const EditorCommand& command)
+{
+    std::string line = quotedWord(command.Program);
+    for (const std::string& word : command.Arguments)
+        line += ' ' + quotedWord(word);
+    return line;
+}
+
+} // namespace
+
 void MainWindowActions::DisplayLog() const
 {
     EditorCommand command = textEditorCommand();
-    // A stream without a path opens the editor on no file.
+    // A stream without a path opens the editor on no file. The path goes as an absolute one, so
+    // that a path that begins with "-" reaches the editor as a file, never as an option.
     if (!module_.LogFileName.empty())
-        command.Arguments.push_back(platform::toNativePath(module_.LogFileName));
-    platform::startProgram(command.Program, command.Arguments);
+        command.Arguments.push_back(std::filesystem::absolute(platform::toNativePath(module_.LogFileName)).string());
+    try {
+        platform::startProgram(command.Program, command.Arguments);
+    } catch (const platform::PlatformError& failure) {
+        std::string message =
+            "The text editor could not be started: " + commandLineOf(command) + " (" + failure.description() + ").";
+#ifndef Q_OS_WIN
+        message += " The setting Editor in " + platform::fromQt(openSettings()->fileName()) + " chooses another.";
+#endif
+        throw platform::PlatformError(failure.number(), message);
+    }
 }
 
 EditorCommand textEditorCommand()

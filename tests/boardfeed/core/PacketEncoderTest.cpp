@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 using testsupport::bytesOf;
@@ -137,6 +139,113 @@ TEST_F(PacketEncoder, APacketFileThatCannotBeCreatedEndsTheConversionQuietly)
     EXPECT_NO_THROW(module.ConvertFlatFile());
     EXPECT_FALSE(testsupport::fileExists(testsupport::onDrive("no such folder/Wall.pak")));
     EXPECT_EQ(bytesOf("feed.txt"), "1;2;3\r\n");
+}
+
+// --- A large flat file against an encoder written straight from the rules ---
+
+// The packet file of a flat file, the whole file at once: lines end at CR (a LF right behind it
+// belongs to the CR), lines under four characters are skipped, the first line whose codes sum
+// above 32767 ends the file.
+std::string referencePackets(const std::string& flatFile)
+{
+    std::string packets;
+    std::size_t at = 0;
+    while (at < flatFile.size()) {
+        const std::size_t cr = flatFile.find('\r', at);
+        const std::size_t end = cr == std::string::npos ? flatFile.size() : cr;
+        const std::string line = flatFile.substr(at, end - at);
+        at = end + 1;
+        if (cr != std::string::npos && at < flatFile.size() && flatFile[at] == '\n')
+            ++at;
+        if (line.size() < 4)
+            continue;
+        long sum = 0;
+        for (unsigned char code : line)
+            sum += code;
+        if (sum > 32767)
+            break;
+        if (sum > 255)
+            sum -= 255;
+        packets += recordOf(line, " " + std::to_string(sum + 4));
+    }
+    return packets;
+}
+
+// FNV-1a, 64 bits: a digest of the packet file that does not depend on the standard library.
+std::uint64_t digestOf(const std::string& bytes)
+{
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (unsigned char c : bytes)
+        hash = (hash ^ c) * 1099511628211ULL;
+    return hash;
+}
+
+// About 300 kB of lines of every kind the rules tell apart, the same on every run: CR LF and a
+// lone CR, lines under four characters, double quotes, 0x00, 8-bit codes, a LF inside a line, a
+// CR LF split over two 64 kB blocks, a line of 70,000 bytes across a block boundary, and at the
+// end a line whose sum overflows followed by lines that must get no record.
+std::string generatedFlatFile()
+{
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    const auto randomLines = [&](std::string& file, std::size_t until) {
+        while (file.size() < until) {
+            std::string line;
+            const std::uint32_t length = next(40);
+            for (std::uint32_t i = 0; i < length; ++i) {
+                switch (next(8)) {
+                case 0:
+                    line += '\0';
+                    break;
+                case 1:
+                    line += '"';
+                    break;
+                case 2:
+                    line += static_cast<char>(0x80 + next(128));
+                    break;
+                case 3:
+                    line += '\n';
+                    break;
+                default:
+                    line += static_cast<char>(0x20 + next(95));
+                    break;
+                }
+            }
+            file += line + (next(3) == 0 ? "\r" : "\r\n");
+        }
+    };
+    const auto padTo = [](std::string& file, std::size_t crAt) {
+        file += std::string(crAt - file.size(), '\0') + "\r"; // codes of 0 add nothing to the sum
+    };
+
+    std::string file;
+    randomLines(file, 60000);
+    padTo(file, 65535); // the CR ends the first block, its LF begins the next
+    file += "\n";
+    randomLines(file, 120000);
+    file += std::string(70000, '\0') + "\r\n"; // spans the boundary at 131072
+    randomLines(file, 250000);
+    padTo(file, 262143); // a lone CR at the end of a block
+    randomLines(file, 300000);
+    file += std::string(129, '\xFF') + "\r\n";
+    randomLines(file, 301000);
+    file += "a last line without terminator";
+    return file;
+}
+
+TEST_F(PacketEncoder, ALargeFlatFileGivesTheSameBytesAsBefore)
+{
+    const std::string flatFile = generatedFlatFile();
+    const std::string expected = referencePackets(flatFile);
+    // The digest of the packet file that the encoder wrote for this flat file when it still read
+    // the whole file at once and wrote one record at a time.
+    EXPECT_EQ(digestOf(expected), 0x5e918405677b7f0dULL);
+    EXPECT_GT(expected.size(), 200000u);
+    EXPECT_EQ(expected.find("without terminator"), std::string::npos); // the overflow ended it
+    EXPECT_TRUE(convert(flatFile) == expected);                        // a byte dump of 200 kB would say nothing more
 }
 
 } // namespace

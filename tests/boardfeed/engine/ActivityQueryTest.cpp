@@ -182,21 +182,42 @@ TEST_F(ActivityQuery, NullValuesShowAsEmptyText)
     useFixture({nulls});
     open();
     EXPECT_EQ(query.CurrentActivity(), (Shown{"", "7", ""}));
-    EXPECT_EQ(query.ActivityRs->field("client_id"), std::nullopt);
-    EXPECT_EQ(query.ActivityRs->field("Severity"), std::optional<std::string>("7"));
+    EXPECT_EQ(query.ActivityRs->value(boardfeed::ActivityNumColumn), std::nullopt);
+    EXPECT_EQ(query.ActivityRs->value(boardfeed::SeverityColumn), std::optional<std::string>("7"));
+    EXPECT_EQ(query.ActivityRs->value(boardfeed::TimeOutColumn), std::nullopt);
 }
 
-TEST_F(ActivityQuery, FieldsAreNamedAsInTheStatementAndUnknownOnesFail)
+TEST_F(ActivityQuery, ColumnsAreFoundByNameOnceAndOneThatTheStatementLacksFailsTheOpen)
 {
     useFixture({problem(42, 101, "A")});
     open();
-    EXPECT_EQ(query.ActivityRs->field("activity_num"), std::optional<std::string>("42"));
-    EXPECT_EQ(query.ActivityRs->field("severity"), std::optional<std::string>("1"));
+    EXPECT_EQ(query.ActivityRs->value(boardfeed::ActivityNumColumn), std::optional<std::string>("42"));
+    EXPECT_EQ(query.ActivityRs->value(boardfeed::SeverityColumn), std::optional<std::string>("1"));
+    EXPECT_THROW(query.ActivityRs->value(3), PlatformError); // only the three columns are read
+
+    // Letter case aside.
+    EXPECT_EQ(query.ActivityDb->openRows("SELECT client_id FROM activity", {"CLIENT_ID"})->value(0),
+              std::optional<std::string>("A"));
     try {
-        query.ActivityRs->field("no_such_column");
-        ADD_FAILURE() << "an unknown column gave a value";
+        query.ActivityDb->openRows("SELECT activity_num FROM activity", {"activity_num", "time_out"});
+        ADD_FAILURE() << "a column that the statement lacks was read";
     } catch (const PlatformError& failure) {
         EXPECT_EQ(failure.number(), ErrorNumber::DatabaseError);
+        EXPECT_NE(failure.description().find("time_out"), std::string::npos) << failure.description();
+    }
+}
+
+TEST_F(ActivityQuery, APasswordRepeatedInAnErrorWhileReadingRowsIsTakenOut)
+{
+    useFixture({problem(1, 101, "A")});
+    const auto connection = boardfeed::ActivityConnection::open("", "SQLite;DATABASE=C:/fixture.sqlite", "Sesame42");
+    try {
+        // The database repeats the unknown column, which is the password, in its answer.
+        connection->openRows("SELECT Sesame42 FROM activity", {"Sesame42"});
+        ADD_FAILURE() << "the statement ran";
+    } catch (const PlatformError& failure) {
+        EXPECT_EQ(failure.description().find("Sesame42"), std::string::npos) << failure.description();
+        EXPECT_NE(failure.description().find("********"), std::string::npos) << failure.description();
     }
 }
 

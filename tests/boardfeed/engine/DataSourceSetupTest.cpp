@@ -60,6 +60,18 @@ TEST_F(DataSourceSetupTest, WithoutSettingsTheEmbeddedDatabaseIsShownAndTestCoun
     EXPECT_NE(answer.find("C:/missing.sqlite"), std::string::npos) << answer;
 }
 
+TEST_F(DataSourceSetupTest, AnEmbeddedDatabaseWithoutAFileIsTheDefaultOne)
+{
+    datasourcetest::setDatabaseSettings("", "SQLite;DATABASE=");
+    DataSourceSetup setup(passwords);
+    EXPECT_EQ(setup.fields.databaseName, boardfeed::kDefaultActivityDatabase); // shown as text
+
+    setup.fields.databaseName.clear();
+    EXPECT_EQ(setup.connectString(), "SQLite;DATABASE=C:/activity.sqlite");
+    EXPECT_EQ(setup.ok().outcome, DataSourceSetup::Outcome::Saved);
+    EXPECT_EQ(boardfeed::DatabaseSettings::read().ConnectString, "SQLite;DATABASE=C:/activity.sqlite");
+}
+
 TEST_F(DataSourceSetupTest, AnOdbcSourceIsLoadedWithItsStoredPasswordAndItsOtherFieldsKept)
 {
     datasourcetest::setDatabaseSettings("Activity", "ODBC;DATABASE=ops;DSN=Activity;UID=jo;Timeout=5;DRIVER={x;y}");
@@ -203,8 +215,8 @@ TEST_P(DataSourceSetupRefuses, IncompleteFieldsAndSavesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DataSourceSetupRefuses,
-    ::testing::Values(MissingInput{DatabaseEngine::Sqlite, "", "", "", "", "file of the embedded database"},
-                      MissingInput{DatabaseEngine::Odbc, "", "ops", "", "", "name of the ODBC data source"},
+    // An embedded database without a file is the default one (AnEmbeddedDatabaseWithoutAFileIsTheDefaultOne).
+    ::testing::Values(MissingInput{DatabaseEngine::Odbc, "", "ops", "", "", "name of the ODBC data source"},
                       // A hand-written DRIVER= needs no data source, but a password needs a name to be kept under.
                       MissingInput{DatabaseEngine::Odbc, "", "ops", kPassword, "ODBC;DRIVER=SQLite3",
                                    "kept under the name of its data source"}));

@@ -62,6 +62,18 @@ TEST_F(SettingsFile, ANewSettingsFileIsReadableByItsOwnerOnly)
     EXPECT_EQ(permissionsOf(DatabaseSettings::fileName()), 0600u);
 }
 
+TEST_F(SettingsFile, ANewSettingsFolderIsTheOwnersAloneWhateverTheUmask)
+{
+    const QString folder = QFileInfo(QString::fromStdString(DatabaseSettings::fileName())).absolutePath();
+    QDir(folder).removeRecursively();
+
+    const mode_t previous = umask(0);
+    DatabaseSettings{"Activity", "ODBC;DSN=Activity"}.save();
+    umask(previous);
+    EXPECT_EQ(permissionsOf(folder.toStdString()), 0700u);
+    EXPECT_EQ(permissionsOf(DatabaseSettings::fileName()), 0600u);
+}
+
 TEST_F(SettingsFile, AnExistingFileReadableByOthersIsClosedOnSave)
 {
     datasourcetest::setDatabaseSettings("Activity", "ODBC;DSN=Activity;PWD=" + kPassword);
@@ -118,8 +130,46 @@ INSTANTIATE_TEST_SUITE_P(
                       PasswordCase{"ODBC;PWD={a;b}};c};DSN=Activity", "ODBC;DSN=Activity", "a;b};c"},
                       PasswordCase{"ODBC;DSN=Activity; pwd = pass ;UID=jo", "ODBC;DSN=Activity;UID=jo", " pass "},
                       PasswordCase{"ODBC;DSN=Activity;PWD=", "ODBC;DSN=Activity", ""},
+                      // A key between blanks or tabs is the same key.
+                      PasswordCase{"ODBC;DSN=Activity;\tPWD=pass", "ODBC;DSN=Activity", "pass"},
+                      PasswordCase{"ODBC;DSN=Activity; \t PWD \t=pass;UID=jo", "ODBC;DSN=Activity;UID=jo", "pass"},
+                      PasswordCase{"ODBC;DSN=Activity;PWD=\t{a;b}", "ODBC;DSN=Activity", "a;b"},
                       PasswordCase{"ODBC;DRIVER={SQL Server};SERVER=db;PWD=x", "ODBC;DRIVER=SQL Server;SERVER=db",
                                    "x"}));
+
+struct MessageCase {
+    std::string message;
+    std::string password;
+    std::string shown;
+};
+
+void PrintTo(const MessageCase& c, std::ostream* out) { *out << c.message; }
+
+class MessageWithoutPassword : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(MessageWithoutPassword, TakesItOutOnlyWhereItStandsAsAValue)
+{
+    EXPECT_EQ(boardfeed::withoutPasswordIn(GetParam().message, GetParam().password), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MessageWithoutPassword,
+    ::testing::Values(
+        // A short password inside words leaves them alone; standing alone it goes.
+        MessageCase{"The activity database cannot be opened", "e", "The activity database cannot be opened"},
+        MessageCase{"The activity database e cannot be opened", "e", "The activity database ******** cannot be opened"},
+        MessageCase{"Login failed for 'Sesame42'.", "Sesame42", "Login failed for '********'."},
+        MessageCase{"C:/Sesame42.sqlite does not exist", "Sesame42", "C:/********.sqlite does not exist"},
+        MessageCase{"User Sesame42x unknown", "Sesame42", "User Sesame42x unknown"},
+        // The value of PWD=, with and without braces, whatever it holds.
+        MessageCase{"[driver] DSN=Activity;PWD=Sesame42;UID=jo", "Sesame42",
+                    "[driver] DSN=Activity;PWD=********;UID=jo"},
+        MessageCase{"DSN=Activity;PWD={a;b}}c};UID=jo", "a;b}c", "DSN=Activity;PWD=********;UID=jo"},
+        MessageCase{"DSN=Activity;\tpwd = x y failed", "x y", "DSN=Activity;\tpwd = ******** failed"},
+        MessageCase{"connect 'DSN=A;PWD=other' failed", "e", "connect 'DSN=A;PWD=********' failed"},
+        // A message without it is shown as it is.
+        MessageCase{"no such table: activity", "Sesame42", "no such table: activity"},
+        MessageCase{"no such table: activity", "", "no such table: activity"}));
 
 TEST(ConnectStringText, ValuesThatHoldSemicolonsOrBracesGoBackInBraces)
 {

@@ -19,39 +19,44 @@ struct NumberCase {
 
 class FlatFileNumber : public ::testing::TestWithParam<NumberCase> {};
 
-TEST_P(FlatFileNumber, WritesWholeNumbersAsNumberText)
-{
-    EXPECT_EQ(flatFileNumber(GetParam().value), GetParam().written);
-}
+TEST_P(FlatFileNumber, WritesNumbersAsNumberText) { EXPECT_EQ(flatFileNumber(GetParam().value), GetParam().written); }
 
-INSTANTIATE_TEST_SUITE_P(Values, FlatFileNumber,
-                         ::testing::Values(NumberCase{std::string("1"), " 1"},
-                                           NumberCase{std::string("123456"), " 123456"},
-                                           NumberCase{std::string("0"), " 0"}, NumberCase{std::string("-2"), "-2"},
-                                           NumberCase{std::string(" 7 "), " 7"}, NumberCase{std::string("007"), " 7"},
-                                           NumberCase{std::nullopt, ""}, NumberCase{std::string(""), ""},
-                                           // Not a whole number: written as it stands, the row still reaches the board.
-                                           NumberCase{std::string("A1"), "A1"}, NumberCase{std::string("1.5"), "1.5"},
-                                           NumberCase{std::string("-"), "-"},
-                                           NumberCase{std::string("99999999999999999999"), "99999999999999999999"}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, FlatFileNumber,
+    ::testing::Values(NumberCase{std::string("1"), " 1"}, NumberCase{std::string("123456"), " 123456"},
+                      NumberCase{std::string("0"), " 0"}, NumberCase{std::string("-2"), "-2"},
+                      NumberCase{std::string(" 7 "), " 7"}, NumberCase{std::string("007"), " 7"},
+                      NumberCase{std::string("+4"), " 4"},
+                      // Numbers that are not whole, as the number-to-text conversion writes them.
+                      NumberCase{std::string("12.5"), " 12.5"}, NumberCase{std::string("123456.00"), " 123456"},
+                      NumberCase{std::string("-3.0"), "-3"}, NumberCase{std::string("-0.50"), "-0.5"},
+                      NumberCase{std::string(".5"), " 0.5"}, NumberCase{std::string("5."), " 5"},
+                      NumberCase{std::string("-0.0"), " 0"}, NumberCase{std::string("1e3"), " 1000"},
+                      NumberCase{std::string("1.5E-2"), " 0.015"}, NumberCase{std::string("2.50e+1"), " 25"},
+                      NumberCase{std::string("99999999999999999999"), " 99999999999999999999"},
+                      NumberCase{std::nullopt, ""}, NumberCase{std::string(""), ""},
+                      // No number: written as it stands, the row still reaches the board.
+                      NumberCase{std::string("A1"), "A1"}, NumberCase{std::string("-"), "-"},
+                      NumberCase{std::string("."), "."}, NumberCase{std::string("1.2.3"), "1.2.3"},
+                      NumberCase{std::string("1e"), "1e"}, NumberCase{std::string("12a"), "12a"},
+                      NumberCase{std::string("- 3"), "- 3"}, NumberCase{std::string("1e99999"), "1e99999"}));
 
-ActivityRows rowsOf(std::vector<ActivityRows::Row> rows)
+ActivityRows rowsOf(std::vector<ActivityRows::Value> values)
 {
-    return ActivityRows({"activity_num", "Severity", "client_id", "time_out", "refer_to", "work_group_id"},
-                        std::move(rows));
+    // activity_num, Severity and time_out, the columns the program reads.
+    const std::size_t rowCount = values.size() / 3;
+    return ActivityRows(3, rowCount, std::move(values));
 }
 
 TEST(ActivityLine, IsSeverityNumberAndDurationOfTheCurrentRow)
 {
-    const ActivityRows rows = rowsOf({{std::string("123456"), std::string("1"), std::string("ACME"),
-                                       std::string("3: 45:7"), std::string("R"), std::string("W")}});
+    const ActivityRows rows = rowsOf({std::string("123456"), std::string("1"), std::string("3: 45:7")});
     EXPECT_EQ(boardfeed::activityLine(rows), " 1; 123456;3: 45:7");
 }
 
 TEST(ActivityLine, MissingValuesAddEmptyText)
 {
-    const ActivityRows rows =
-        rowsOf({{std::nullopt, std::string("7"), std::nullopt, std::nullopt, std::nullopt, std::nullopt}});
+    const ActivityRows rows = rowsOf({std::nullopt, std::string("7"), std::nullopt});
     EXPECT_EQ(boardfeed::activityLine(rows), " 7;;");
 }
 

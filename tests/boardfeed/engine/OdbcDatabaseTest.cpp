@@ -47,18 +47,19 @@ TEST_F(OdbcDatabase, APlainSelectIsWalkedToItsEndAndBackToItsFirstRow)
 {
     auto connection = ActivityConnection::open("", connectString(), "");
     EXPECT_EQ(connection->engine(), boardfeed::DatabaseEngine::Odbc);
-    auto rows = connection->openRows("SELECT activity_num, client_id FROM activity ORDER BY activity_num");
+    auto rows = connection->openRows("SELECT activity_num, client_id FROM activity ORDER BY activity_num",
+                                     {"activity_num", "client_id"});
 
     std::vector<std::string> numbers;
     for (; !rows->eof(); rows->moveNext())
-        numbers.push_back(rows->field("activity_num").value_or("null"));
+        numbers.push_back(rows->value(0).value_or("null"));
     EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_THROW(rows->field("activity_num"), PlatformError);
+    EXPECT_THROW(rows->value(0), PlatformError);
     EXPECT_THROW(rows->moveNext(), PlatformError);
 
     rows->moveFirst();
-    EXPECT_EQ(rows->field("activity_num"), std::optional<std::string>("1"));
-    EXPECT_EQ(rows->field("client_id"), std::nullopt);
+    EXPECT_EQ(rows->value(0), std::optional<std::string>("1"));
+    EXPECT_EQ(rows->value(1), std::nullopt);
 }
 
 TEST_F(OdbcDatabase, TheActivityStatementGoesUnchangedAndTheRefusalReachesTheCaller)

@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Runs every benchmark of a Release build several times and prints what `make bench` shows:
+each figure as the median of its repetitions with its spread, each ratio against a baseline
+measured in the same run, how the figures grow with the work, and the conversion's memory.
+
+    report.py BENCH_BUILD_DIR [REPETITIONS]
+
+The repetitions of all benchmarks of a program run interleaved in random order, so that a
+figure and its baseline meet the same load of a shared machine; a ratio pairs each repetition
+of a figure with the baseline's repetition of the same round.
+"""
+import glob
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+
+# figure, baseline, what the baseline is, sizes compared
+RATIOS = [
+    ("ConvertFlatFile", "RawByteCopy", "a raw byte copy of the flat file", "lines"),
+    ("ConvertFlatFile", "RawPacketFileCopy", "a raw byte copy of the packet file it writes", "lines"),
+    ("InterpretedEncoder", "ConvertFlatFile", "the conversion (how many times faster it is)", "lines"),
+    ("OpenActivityQuery", "SqliteShellExport", "the sqlite3 command-line export of the same statement", "rows"),
+    # The walk in the main window, where a benchmark of the windows measures it.
+    ("WalkInWindow", "WalkIntoFlatFile", "the walk without a window", "rows"),
+]
+GROWTH = [("ConvertFlatFile", "lines"), ("RawByteCopy", "lines"), ("OpenActivityQuery", "rows"),
+          ("SqliteShellExport", "rows"), ("WalkIntoFlatFile", "rows"), ("WalkInWindow", "rows")]
+
+
+def run(program, repetitions, extra=()):
+    with tempfile.NamedTemporaryFile(suffix=".json", delete=False) as out:
+        path = out.name
+    subprocess.run([program, "--benchmark_repetitions=%d" % repetitions,
+                    "--benchmark_enable_random_interleaving=true",
+                    "--benchmark_display_aggregates_only=true",
+                    "--benchmark_out=" + path, "--benchmark_out_format=json", *extra], check=True)
+    with open(path) as f:
+        report = json.load(f)
+    os.unlink(path)
+    return report["benchmarks"]
+
+
+def milliseconds(entry):
+    factor = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[entry["time_unit"]]
+    return entry["real_time"] * factor
+
+
+def spread_text(values, digits=3):
+    return "%s (%s to %s)" % tuple(("%%.%dg" % digits) % v for v in
+                                   (statistics.median(values), min(values), max(values)))
+
+
+def main():
+    build = sys.argv[1]
+    repetitions = int(sys.argv[2]) if len(sys.argv) > 2 else 7
+    repetitions_of = {}  # "Name/size" -> [ms per repetition, by repetition index]
+    for program in sorted(glob.glob(os.path.join(build, "bench", "*_bench"))):
+        print("\n=== %s (%d repetitions; median, stddev and cv of the real time) ===" % (
+            os.path.basename(program), repetitions), flush=True)
+        for entry in run(program, repetitions):
+            if entry.get("run_type") != "iteration" or entry.get("error_occurred"):
+                continue
+            name = entry["run_name"].replace("/manual_time", "").replace("/real_time", "")
+            runs = repetitions_of.setdefault(name, {})
+            runs[entry.get("repetition_index", 0)] = milliseconds(entry)
+
+    print("\n=== Ratios against baselines measured in the same run ===")
+    print("(each repetition against the baseline's repetition of the same round: median, min to max)")
+    for figure, baseline, meaning, unit in RATIOS:
+        for name in sorted((n for n in repetitions_of if n.startswith(figure + "/")),
+                           key=lambda n: int(n.split("/")[1])):
+            size = name.split("/")[1]
+            other = repetitions_of.get(baseline + "/" + size)
+            if not other:
+                continue
+            ratios = [repetitions_of[name][i] / other[i] for i in repetitions_of[name] if i in other]
+            print("  %-18s / %-18s %9s %s: %s   [baseline: %s]" % (figure, baseline, size, unit,
+                                                                   spread_text(ratios), meaning))
+
+    print("\n=== Growth with the work (median ms, and per 1,000 %s) ===" % "lines or rows")
+    for figure, unit in GROWTH:
+        names = sorted((n for n in repetitions_of if n.startswith(figure + "/")), key=lambda n: int(n.split("/")[1]))
+        for name in names:
+            size = int(name.split("/")[1])
+            median = statistics.median(repetitions_of[name].values())
+            print("  %-18s %9d %-5s %10.3f ms   %8.4f ms per 1,000 %s" % (figure, size, unit, median,
+                                                                        median * 1000 / size, unit))
+    for name in ("SqliteShellStart",):
+        if name in repetitions_of:
+            print("  %-18s %9s %-5s %10.3f ms   (the shell's start and open, no rows)" % (
+                name, "", "", statistics.median(repetitions_of[name].values())))
+
+    print("\n=== Memory of a conversion (peak resident memory of a process that converts only) ===")
+    for lines in (100, 1000000):
+        entries = run(os.path.join(build, "bench", "packet_encoder_bench"), 1,
+                      ["--benchmark_filter=^ConvertFlatFile/%d$" % lines])
+        peak = [e["peak_rss_kB"] for e in entries if e.get("run_type") == "iteration"]
+        print("  ConvertFlatFile %9d lines: peak %.0f kB" % (lines, peak[0]))
+
+
+if __name__ == "__main__":
+    main()
