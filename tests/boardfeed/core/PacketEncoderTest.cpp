@@ -3,6 +3,7 @@
 
 #include "platform/core/SequentialFiles.h"
 
+#include "CaseNames.h"
 #include "FileHelpers.h"
 
 #include <gtest/gtest.h>
@@ -104,13 +105,16 @@ TEST_P(PacketChecksumCases, FoldsOnceAndAddsTheEndByte)
     EXPECT_EQ(convert(c.line + "\r\n"), recordOf(c.line, c.checksumText));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sums, PacketChecksumCases,
-    ::testing::Values(ChecksumCase{std::string("\xFF\x00\x00\x00", 4), 255, " 259"}, // 255 stays
-                      ChecksumCase{std::string("\xFF\x01\x00\x00", 4), 1, " 5"},     // 256 folds to 1
-                      ChecksumCase{std::string(4, '\0'), 0, " 4"},                   // zero bytes are counted
-                      ChecksumCase{std::string(" 1; 123456;3: 45:7"), 644, " 648"},  // 899 folds once only
-                      ChecksumCase{std::string(128, '\xFF'), 32385, " 32389"}));     // the largest sum that fits
+INSTANTIATE_TEST_SUITE_P(Sums, PacketChecksumCases,
+                         ::testing::Values(ChecksumCase{std::string("\xFF\x00\x00\x00", 4), 255, " 259"}, // 255 stays
+                                           ChecksumCase{std::string("\xFF\x01\x00\x00", 4), 1, " 5"}, // 256 folds to 1
+                                           ChecksumCase{std::string(4, '\0'), 0, " 4"}, // zero bytes are counted
+                                           ChecksumCase{std::string(" 1; 123456;3: 45:7"), 644,
+                                                        " 648"}, // 899 folds once only
+                                           ChecksumCase{std::string(128, '\xFF'), 32385, " 32389"}),
+                         [](const auto& info) {
+                             return testsupport::caseName(info.index, info.param.checksumText);
+                         }); // the largest sum that fits
 
 TEST_F(PacketEncoder, AnEmptyTextSumsToZero) { EXPECT_EQ(module.PacketChecksum(""), 0); }
 

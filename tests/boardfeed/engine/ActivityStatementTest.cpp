@@ -2,6 +2,8 @@
 #include "boardfeed/engine/ActivityStatement.h"
 #include "boardfeed/engine/ActivityDatabase.h"
 
+#include "CaseNames.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OdbcNameCase{"Activity", "DATABASE={a;b};DSN=Activity;UID=feed",
                                    "Activity;DATABASE={a;b};UID=feed"},
                       OdbcNameCase{"Ignored", "DRIVER=SQLite3;DATABASE=/x.db", "DRIVER=SQLite3;DATABASE=/x.db"},
-                      OdbcNameCase{"Ignored", "SERVER=host;DATABASE=ops", "SERVER=host;DATABASE=ops"}));
+                      OdbcNameCase{"Ignored", "SERVER=host;DATABASE=ops", "SERVER=host;DATABASE=ops"}),
+    [](const auto& info) { return testsupport::caseName(info.index, info.param.connection); });
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "boardfeed/engine/ActivityQuery.h"
 #include "boardfeed/engine/PasswordSource.h"
 
+#include "CaseNames.h"
 #include "DataSourceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -219,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MissingInput{DatabaseEngine::Odbc, "", "ops", "", "", "name of the ODBC data source"},
                       // A hand-written DRIVER= needs no data source, but a password needs a name to be kept under.
                       MissingInput{DatabaseEngine::Odbc, "", "ops", kPassword, "ODBC;DRIVER=SQLite3",
-                                   "kept under the name of its data source"}));
+                                   "kept under the name of its data source"}),
+    [](const auto& info) { return testsupport::caseName(info.index, info.param.message); });
 
 TEST_F(DataSourceSetupTest, TestShowsWhatAnOdbcSourceAnswersToTheStatement)
 {

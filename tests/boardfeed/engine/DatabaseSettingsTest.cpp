@@ -4,6 +4,7 @@
 #include "boardfeed/engine/ConnectString.h"
 #include "platform/core/PlatformError.h"
 
+#include "CaseNames.h"
 #include "DataSourceTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -135,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PasswordCase{"ODBC;DSN=Activity; \t PWD \t=pass;UID=jo", "ODBC;DSN=Activity;UID=jo", "pass"},
                       PasswordCase{"ODBC;DSN=Activity;PWD=\t{a;b}", "ODBC;DSN=Activity", "a;b"},
                       PasswordCase{"ODBC;DRIVER={SQL Server};SERVER=db;PWD=x", "ODBC;DRIVER=SQL Server;SERVER=db",
-                                   "x"}));
+                                   "x"}),
+    [](const auto& info) { return testsupport::caseName(info.index, info.param.connectString); });
 
 struct MessageCase {
     std::string message;
@@ -169,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"connect 'DSN=A;PWD=other' failed", "e", "connect 'DSN=A;PWD=********' failed"},
         // A message without it is shown as it is.
         MessageCase{"no such table: activity", "Sesame42", "no such table: activity"},
-        MessageCase{"no such table: activity", "", "no such table: activity"}));
+        MessageCase{"no such table: activity", "", "no such table: activity"}),
+    [](const auto& info) { return testsupport::caseName(info.index, info.param.message); });
 
 TEST(ConnectStringText, ValuesThatHoldSemicolonsOrBracesGoBackInBraces)
 {

@@ -2,6 +2,8 @@
 #include "boardfeed/engine/FlatFileLine.h"
 #include "boardfeed/engine/ActivityDatabase.h"
 
+#include "CaseNames.h"
+
 #include <QDateTime>
 #include <QLocale>
 
@@ -39,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{std::string("A1"), "A1"}, NumberCase{std::string("-"), "-"},
                       NumberCase{std::string("."), "."}, NumberCase{std::string("1.2.3"), "1.2.3"},
                       NumberCase{std::string("1e"), "1e"}, NumberCase{std::string("12a"), "12a"},
-                      NumberCase{std::string("- 3"), "- 3"}, NumberCase{std::string("1e99999"), "1e99999"}));
+                      NumberCase{std::string("- 3"), "- 3"}, NumberCase{std::string("1e99999"), "1e99999"}),
+    [](const auto& info) { return testsupport::caseName(info.index, info.param.value.value_or("null")); });
 
 ActivityRows rowsOf(std::vector<ActivityRows::Value> values)
 {

@@ -3,6 +3,7 @@
 #include "platform/core/PlatformError.h"
 #include "platform/core/SequentialFiles.h"
 
+#include "CaseNames.h"
 #include "ChildProcess.h"
 #include "ErrorHelpers.h"
 #include "FileHelpers.h"
@@ -115,7 +116,11 @@ TEST_P(KeptOwnership, AReplacedFileKeepsOwnerGroupAndMode)
 INSTANTIATE_TEST_SUITE_P(Files, KeptOwnership,
                          ::testing::Values(Ownership{0, 100, 0660}, Ownership{platformtest::kNobody, 100, 0604},
                                            Ownership{platformtest::kNobody, platformtest::kNoGroup, 02664},
-                                           Ownership{0, 0, 0600}));
+                                           Ownership{0, 0, 0600}),
+                         [](const auto& info) {
+                             return testsupport::caseName(info.index, std::to_string(info.param.owner) + "_" +
+                                                                          std::to_string(info.param.group));
+                         });
 
 // A folder set up by an administrator: the user may write the file but not the folder.
 TEST_F(FileReplacementTest, AFolderThatTakesNoNewFileHasAWritableFileWrittenInPlace)

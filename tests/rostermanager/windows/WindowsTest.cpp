@@ -5,6 +5,7 @@
 
 #include "platform/widgets/FileListBoxes.h"
 
+#include "CaseNames.h"
 #include "EditorWindowTest.h"
 #include "RosterManagerTestSupport.h"
 
@@ -68,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlCase{"Command3", "&Write INI File", "Write Array to Ini File"},
                       ControlCase{"Command4", "&Load from INI File", "Load array from the  content of the Ini file"},
                       ControlCase{"Command2", "&Exit", "Close this form"},
-                      ControlCase{"Text2", "", "Ini  (Array) Line Number"}, ControlCase{"VScroll1", nullptr, ""}));
+                      ControlCase{"Text2", "", "Ini  (Array) Line Number"}, ControlCase{"VScroll1", nullptr, ""}),
+    [](const auto& info) { return testsupport::caseName(info.index, info.param.name); });
 
 TEST_F(Form1Test, LooksAsTheEditorShould)
 {
