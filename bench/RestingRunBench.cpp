@@ -3,12 +3,12 @@
 // PassIntervalMs; 0, the loop that never waits, is the baseline.
 #include "boardfeed/core/Module1.h"
 #include "boardfeed/engine/ActivityQuery.h"
-#include "boardfeed/engine/EventLoopHandOver.h"
 #include "boardfeed/engine/PasswordSource.h"
 #include "boardfeed/engine/RunControl.h"
-#include "boardfeed/engine/RunView.h"
 #include "boardfeed/engine/SettingsFile.h"
 #include "boardfeed/sampledata/SampleData.h"
+
+#include "QuietRunView.h"
 
 #include <QElapsedTimer>
 #include <QSettings>
@@ -19,33 +19,6 @@
 #include <chrono>
 
 namespace {
-
-// The window's side of the run, without a window: only the hand-overs matter here.
-class RestingView : public boardfeed::RunView {
-public:
-    bool SingleShotSelected() const override { return false; }
-    bool SeverityTwoTicked() const override { return false; }
-    int IntervalSliderValue() const override { return 30000; }
-    void SetConfigureAndIntervalVisible(bool) override {}
-    void HideStreamSlider() override {}
-    void SetStopVisible(bool) override {}
-    void SetTimerInterval(int) override {}
-    void SetIntervalCaption(const std::string&) override {}
-    void SetBeatColour(boardfeed::BeatColour) override {}
-    void ShowActivity(const boardfeed::ActivityShown&) override {}
-    void ShowRunStatus(const std::string&, const std::string&) override {}
-    void HandOver() override { handOver_.HandOver(); }
-    void HandOverWaitingUpTo(int milliseconds) override
-    {
-        ++passes;
-        handOver_.HandOverWaitingUpTo(milliseconds);
-    }
-
-    long long passes = 0;
-
-private:
-    boardfeed::EventLoopHandOver handOver_;
-};
 
 struct RestingRun {
     explicit RestingRun(int passIntervalMs)
@@ -60,7 +33,7 @@ struct RestingRun {
     boardfeed::Module1 module;
     boardfeed::StoredPasswords passwords;
     boardfeed::ActivityQuery query{passwords};
-    RestingView view;
+    enginetest::LiveRunView view;
     boardfeed::RunControl run{module, query, view};
 };
 

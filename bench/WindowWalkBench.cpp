@@ -5,10 +5,11 @@
 #include "boardfeed/engine/ActivityQuery.h"
 #include "boardfeed/engine/PasswordSource.h"
 #include "boardfeed/engine/RunControl.h"
-#include "boardfeed/engine/RunView.h"
 #include "boardfeed/engine/SettingsFile.h"
 #include "boardfeed/sampledata/ActivityTableWriter.h"
 #include "boardfeed/windows/Form1.h"
+
+#include "QuietRunView.h"
 
 #include <QPushButton>
 #include <QSettings>
@@ -40,21 +41,11 @@ void useDatabaseOf(long long rows)
 
 // The baseline: a view that shows nothing and whose hand-over only stops the run once the first
 // walk has ended.
-class NoWindow : public boardfeed::RunView {
+class NoWindow : public enginetest::QuietRunView {
 public:
     explicit NoWindow(boardfeed::Module1& module) : module_(module) {}
     void attach(boardfeed::RunControl& run) { run_ = &run; }
 
-    bool SingleShotSelected() const override { return false; }
-    bool SeverityTwoTicked() const override { return false; }
-    int IntervalSliderValue() const override { return 30000; }
-    void SetConfigureAndIntervalVisible(bool) override {}
-    void HideStreamSlider() override {}
-    void SetStopVisible(bool) override {}
-    void SetTimerInterval(int) override {}
-    void SetIntervalCaption(const std::string&) override {}
-    void SetBeatColour(boardfeed::BeatColour) override {}
-    void ShowActivity(const boardfeed::ActivityShown&) override {}
     void HandOver() override
     {
         if (module_.CycleDone)

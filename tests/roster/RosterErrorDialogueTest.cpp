@@ -12,7 +12,7 @@
 #include <string>
 
 #ifndef _WIN32
-#include <sys/resource.h>
+#include "FileSizeLimit.h"
 #endif
 
 namespace {
@@ -59,22 +59,7 @@ TEST(RosterErrorDialogue, RetryAsksAgainUntilTheFileAppears)
 }
 
 #ifndef _WIN32
-// Limits the size of the files this process may write, so that a print or a close fails for real.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit limited = saved_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() { lift(); }
-    void lift() { setrlimit(RLIMIT_FSIZE, &saved_); }
-
-private:
-    rlimit saved_{};
-};
+using testsupport::FileSizeLimit;
 
 struct RetriedStep {
     const char* name;

@@ -15,6 +15,7 @@
 #include "CaseNames.h"
 #include "EngineTestSupport.h"
 #include "LogCapture.h"
+#include "QuietRunView.h"
 #include "Scripted.h"
 
 #include <QElapsedTimer>
@@ -40,38 +41,7 @@ using enginetest::putBytes;
 using enginetest::rowsOf;
 using Rows = std::vector<std::string>;
 
-// The main window as a continuous run sees it, handing over to the real event loop.
-class LiveRunView : public boardfeed::RunView {
-public:
-    bool SingleShotSelected() const override { return false; }
-    bool SeverityTwoTicked() const override { return false; }
-    int IntervalSliderValue() const override { return 30000; }
-    void SetConfigureAndIntervalVisible(bool) override {}
-    void HideStreamSlider() override {}
-    void SetStopVisible(bool) override {}
-    void SetTimerInterval(int) override {}
-    void SetIntervalCaption(const std::string&) override {}
-    void SetBeatColour(boardfeed::BeatColour) override {}
-    void ShowActivity(const boardfeed::ActivityShown&) override {}
-    void ShowRunStatus(const std::string& text, const std::string& details) override
-    {
-        status = text;
-        statusDetails = details;
-    }
-    void HandOver() override { handOver_.HandOver(); }
-    void HandOverWaitingUpTo(int milliseconds) override
-    {
-        ++passes;
-        handOver_.HandOverWaitingUpTo(milliseconds);
-    }
-
-    int passes = 0;
-    std::string status = "Data1";
-    std::string statusDetails;
-
-private:
-    boardfeed::EventLoopHandOver handOver_;
-};
+using enginetest::LiveRunView;
 
 void setRunSettings(int passIntervalMs, bool requeryEachRefresh)
 {

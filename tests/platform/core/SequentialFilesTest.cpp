@@ -130,7 +130,7 @@ TEST_F(SequentialFilesTest, AnOpenedAndClosedOutputFileIsEmpty)
 }
 
 #ifndef _WIN32
-using platformtest::FileSizeLimit;
+using testsupport::FileSizeLimit;
 
 TEST_F(SequentialFilesTest, AFailedPrintKeepsThePreviousFileAndTheCloseReportsIt)
 {

@@ -4,9 +4,10 @@
 
 #include <sys/resource.h>
 
-namespace platformtest {
+namespace testsupport {
 
-// Limits the size of the files this process may write, so that a write fails for real.
+// Limits the size of the files this process may write, so that a write fails for real (POSIX
+// systems only).
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes)
@@ -26,4 +27,4 @@ private:
     rlimit saved_{};
 };
 
-} // namespace platformtest
+} // namespace testsupport
