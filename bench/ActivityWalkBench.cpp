@@ -12,6 +12,8 @@
 #include "platform/core/DriveMapping.h"
 #include "platform/core/SequentialFiles.h"
 
+#include "BenchDatabase.h"
+
 #include <QSettings>
 
 #include <benchmark/benchmark.h>
@@ -25,25 +27,8 @@ extern char** environ;
 
 namespace {
 
-std::string databaseOf(long long rows) { return "C:/bench-activity-" + std::to_string(rows) + ".sqlite"; }
-
-// A database of that many open problems (half of severity 1, half of 7, 40 clients), made once,
-// and the settings that name it.
-void useDatabase(long long rows)
-{
-    static std::set<long long> prepared;
-    if (prepared.insert(rows).second) {
-        const QDateTime now = QDateTime::currentDateTime();
-        std::vector<boardfeed::ActivityRecord> records;
-        for (long long n = 0; n < rows; ++n)
-            records.push_back({100000 + n, 101 + (n % 2) * 6, "CLIENT" + std::to_string(n % 40),
-                               boardfeed::actDtBefore(now, 60 + n * 13), std::string("REF"), std::string("NETWORK"),
-                               std::string("PROBLEM"), std::string("OPENED")});
-        boardfeed::createActivityDatabase(databaseOf(rows), records);
-    }
-    boardfeed::openSettings()->setValue(QStringLiteral("ConnectString"),
-                                        QString::fromStdString("SQLite;DATABASE=" + databaseOf(rows)));
-}
+using bench::databaseOf;
+using bench::useDatabase;
 
 // Opens the connection, runs the statement and reads its rows, as every Start does.
 void OpenActivityQuery(benchmark::State& state)

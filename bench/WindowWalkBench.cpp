@@ -9,6 +9,7 @@
 #include "boardfeed/sampledata/ActivityTableWriter.h"
 #include "boardfeed/windows/Form1.h"
 
+#include "BenchDatabase.h"
 #include "QuietRunView.h"
 
 #include <QPushButton>
@@ -21,23 +22,7 @@
 
 namespace {
 
-// The activity database of the given number of open problems, made once per size.
-void useDatabaseOf(long long rows)
-{
-    static std::set<long long> made;
-    const std::string path = "C:/walk-" + std::to_string(rows) + ".sqlite";
-    if (made.insert(rows).second) {
-        const QDateTime now = QDateTime::currentDateTime();
-        std::vector<boardfeed::ActivityRecord> records;
-        for (long long n = 0; n < rows; ++n)
-            records.push_back({100000 + n, 101 + (n % 2) * 6, "CLIENT" + std::to_string(n % 40),
-                               boardfeed::actDtBefore(now, 60 + n * 13), std::string("REF"), std::string("NETWORK"),
-                               std::string("PROBLEM"), std::string("OPENED")});
-        boardfeed::createActivityDatabase(path, records);
-    }
-    boardfeed::openSettings()->setValue(QStringLiteral("ConnectString"),
-                                        QString::fromStdString("SQLite;DATABASE=" + path));
-}
+using bench::useDatabase;
 
 // The baseline: a view that shows nothing and whose hand-over only stops the run once the first
 // walk has ended.
@@ -59,7 +44,7 @@ private:
 
 void WalkWithoutWindow(benchmark::State& state)
 {
-    useDatabaseOf(state.range(0));
+    useDatabase(state.range(0));
     boardfeed::Module1 module;
     boardfeed::StoredPasswords passwords;
     boardfeed::ActivityQuery query(passwords);
@@ -74,7 +59,7 @@ void WalkWithoutWindow(benchmark::State& state)
 
 void WalkInWindow(benchmark::State& state)
 {
-    useDatabaseOf(state.range(0));
+    useDatabase(state.range(0));
     boardfeed::Module1 module;
     boardfeed::StoredPasswords passwords;
     boardfeed::ActivityQuery query(passwords);

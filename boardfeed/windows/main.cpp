@@ -12,9 +12,8 @@
 #include "platform/qt/ProgramCommandLine.h"
 #include "platform/qt/ProgramEndRequests.h"
 #include "platform/qt/ProgramStart.h"
+#include "platform/widgets/DesktopSeams.h"
 #include "platform/widgets/ProgramIcon.h"
-#include "platform/widgets/QtFileOpenDialog.h"
-#include "platform/widgets/QtMessageBoxes.h"
 
 #include <QApplication>
 #include <QMetaObject>
@@ -37,12 +36,9 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(platform::programIcon(QStringLiteral("org.wallboard.Boardfeed")));
     platform::endProgramOnRequest(application); // signals and the end of the session end it as Quit
 
-    // The real seams behind the logic: boxes, the file dialog, the credential store and the
+    // The real seams behind the logic: boxes and the file dialog, the credential store and the
     // start of the text editor.
-    platform::QtMessageBoxes boxes;
-    platform::setMessageBoxes(&boxes);
-    platform::QtFileOpenDialogs dialogs;
-    platform::setFileOpenDialogs(&dialogs);
+    const platform::DesktopSeams desktop;
     platform::setProgramStarter(&platform::startDetached);
     boardfeed::KeychainCredentialStore credentials;
     boardfeed::setCredentialStore(&credentials);

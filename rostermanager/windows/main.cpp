@@ -5,9 +5,8 @@
 
 #include "platform/qt/ProgramCommandLine.h"
 #include "platform/qt/ProgramEndRequests.h"
+#include "platform/widgets/DesktopSeams.h"
 #include "platform/widgets/ProgramIcon.h"
-#include "platform/widgets/QtFileOpenDialog.h"
-#include "platform/widgets/QtMessageBoxes.h"
 #include "rostermanager/core/Module1.h"
 
 #include <QApplication>
@@ -30,10 +29,7 @@ int main(int argc, char** argv)
     platform::endProgramOnRequest(application); // signals and the end of the session end it as Quit
 
     // The real seams behind the logic: message boxes and the file dialog.
-    platform::QtMessageBoxes boxes;
-    platform::setMessageBoxes(&boxes);
-    platform::QtFileOpenDialogs dialogs;
-    platform::setFileOpenDialogs(&dialogs);
+    const platform::DesktopSeams desktop;
 
     rostermanager::Module1 module;
     rostermanager::Form1 editor(module, commandLine.rosterPath);
