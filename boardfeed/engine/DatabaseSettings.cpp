@@ -64,12 +64,13 @@ std::string DatabaseSettings::fileName()
     return platform::fromQt(QDir::toNativeSeparators(openSettings()->fileName()));
 }
 
-DatabaseSettings DatabaseSettings::read()
+DatabaseSettings DatabaseSettings::read() { return read(*openSettings()); }
+
+DatabaseSettings DatabaseSettings::read(const QSettings& file)
 {
-    const auto settings = openSettings();
     DatabaseSettings result;
-    result.DataSourceName = platform::fromQt(settings->value(kDataSourceNameKey).toString());
-    result.ConnectString = platform::fromQt(settings->value(kConnectStringKey).toString());
+    result.DataSourceName = platform::fromQt(file.value(kDataSourceNameKey).toString());
+    result.ConnectString = platform::fromQt(file.value(kConnectStringKey).toString());
 
     if (result.ConnectString.empty())
         result.ConnectString = result.DataSourceName.empty() ? "SQLite;DATABASE=" + kDefaultActivityDatabase : "ODBC;";

@@ -2,6 +2,8 @@
 
 #include <string>
 
+class QSettings;
+
 namespace boardfeed {
 
 // The embedded activity database that the program opens when no settings name another one.
@@ -17,6 +19,8 @@ struct DatabaseSettings {
     // Reads the settings as they are now. With neither value set, the embedded database
     // C:/activity.sqlite; with only a data source name, that ODBC data source.
     static DatabaseSettings read();
+    // The same from a settings file already open, so that a Start reads the file once.
+    static DatabaseSettings read(const QSettings& file);
 
     // Writes both values, the connect string without any PWD= field, into a settings file that
     // only its owner can read. Raises PlatformError (AccessDenied) when the file cannot be written.

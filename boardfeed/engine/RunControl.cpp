@@ -6,6 +6,7 @@
 #include "DatabaseSettings.h"
 #include "FlatFileLine.h"
 #include "RunView.h"
+#include "SettingsFile.h"
 #include "boardfeed/core/Module1.h"
 
 #include "platform/core/DriveMapping.h"
@@ -13,6 +14,7 @@
 #include "platform/core/PlatformError.h"
 
 #include <QElapsedTimer>
+#include <QSettings>
 #include <QMetaObject>
 
 #include <memory>
@@ -47,9 +49,13 @@ void RunControl::StartRun(Attended attended)
     view_.SetConfigureAndIntervalVisible(false);
     view_.HideStreamSlider();
     module_.SeverityTwoClause = view_.SeverityTwoTicked() ? kSeverityTwoClause : std::string();
-    settings_ = RunSettings::read();
+    {
+        const auto file = openSettings(); // read once per Start
+        settings_ = RunSettings::read(*file);
+        database_ = DatabaseSettings::read(*file);
+    }
     try {
-        query_.OpenActivityQuery(module_.SeverityTwoClause, DatabaseSettings::read());
+        query_.OpenActivityQuery(module_.SeverityTwoClause, database_);
     } catch (const PlatformError& failure) {
         if (attended == Attended::Yes) {
             ReturnToIdleAfter(platform::errorMessage(failure));
@@ -167,7 +173,7 @@ void RunControl::Refresh(bool firstOfRun)
         std::unique_ptr<ActivityConnection> goodConnection = std::move(query_.ActivityDb);
         std::unique_ptr<ActivityRows> goodRows = std::move(query_.ActivityRs);
         try {
-            query_.OpenActivityQuery(module_.SeverityTwoClause, DatabaseSettings::read());
+            query_.OpenActivityQuery(module_.SeverityTwoClause, database_);
         } catch (const PlatformError& failure) {
             query_.ActivityDb = std::move(goodConnection);
             query_.ActivityRs = std::move(goodRows);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConversionGate.h"
+#include "DatabaseSettings.h"
 #include "RunReport.h"
 #include "RunSettings.h"
 
@@ -65,6 +66,7 @@ private:
     Clock clock_;
     RunReport report_;
     RunSettings settings_;
+    DatabaseSettings database_; // as read at Start; a re-query opens the same database
     ConversionGate gate_;
     QObject retryContext_; // the retries that ticks post go away with the run control
     bool startUnderWay_ = false;

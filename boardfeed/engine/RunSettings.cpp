@@ -13,15 +13,16 @@ const QString kRequeryEachRefresh = QStringLiteral("RequeryEachRefresh");
 
 } // namespace
 
-RunSettings RunSettings::read()
+RunSettings RunSettings::read() { return read(*openSettings()); }
+
+RunSettings RunSettings::read(const QSettings& file)
 {
-    const auto settings = openSettings();
     RunSettings run;
     bool isNumber = false;
-    const int passInterval = settings->value(kPassIntervalMs).toInt(&isNumber);
+    const int passInterval = file.value(kPassIntervalMs).toInt(&isNumber);
     if (isNumber && passInterval >= 0)
         run.PassIntervalMs = passInterval;
-    run.RequeryEachRefresh = settings->value(kRequeryEachRefresh, false).toBool();
+    run.RequeryEachRefresh = file.value(kRequeryEachRefresh, false).toBool();
     return run;
 }
 

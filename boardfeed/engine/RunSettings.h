@@ -1,5 +1,7 @@
 #pragma once
 
+class QSettings;
+
 namespace boardfeed {
 
 // How a continuous run behaves, from the settings file Boardfeed.conf; read at every Start.
@@ -14,6 +16,7 @@ struct RunSettings {
 
     // A missing or unusable PassIntervalMs (not a number, below 0) is the default.
     static RunSettings read();
+    static RunSettings read(const QSettings& file);
     static void saveRequeryEachRefresh(bool requery);
 };
 
