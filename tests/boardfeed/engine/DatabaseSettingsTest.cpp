@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PasswordCase{"ODBC;DSN=Activity;\tPWD=pass", "ODBC;DSN=Activity", "pass"},
                       PasswordCase{"ODBC;DSN=Activity; \t PWD \t=pass;UID=jo", "ODBC;DSN=Activity;UID=jo", "pass"},
                       PasswordCase{"ODBC;DSN=Activity;PWD=\t{a;b}", "ODBC;DSN=Activity", "a;b"},
-                      PasswordCase{"ODBC;DRIVER={SQL Server};SERVER=db;PWD=x", "ODBC;DRIVER=SQL Server;SERVER=db",
+                      PasswordCase{"ODBC;DRIVER={Ops Driver};SERVER=db;PWD=x", "ODBC;DRIVER=Ops Driver;SERVER=db",
                                    "x"}),
     [](const auto& info) { return testsupport::caseName(info.index, info.param.connectString); });
 
