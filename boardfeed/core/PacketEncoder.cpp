@@ -135,15 +135,16 @@ bool Module1::BuildPacketFile()
 void Module1::AppendPacketHeader()
 {
     Packet.startPacket();
-    Packet.append(std::string_view(kPacketHeader, sizeof kPacketHeader));
+    Packet.appendFixed(kPacketHeader);
 }
 
-void Module1::AppendPacketMode() { Packet.append(std::string_view(kPacketMode, sizeof kPacketMode)); }
+void Module1::AppendPacketMode() { Packet.appendFixed(kPacketMode); }
 
 void Module1::AppendPacketEnd()
 {
-    Packet.append(kPacketEnd);
+    // The sum first: a byte stored into the packet would make the compiler read Checksum again.
     Checksum = platform::add16(Checksum, kPacketEndSum);
+    Packet.appendFixed(kPacketEnd);
 }
 
 int16_t Module1::PacketChecksum(std::string_view text) const
