@@ -1,7 +1,7 @@
 #pragma once
 
-#include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -48,15 +48,23 @@ public:
         copyBytes(at_, bytes.data(), bytes.size());
         at_ += bytes.size();
     }
-    // The number-to-text conversion: a blank before a value of 0 or more, then the digits.
-    // The digits go straight into the buffer; a detour through a small text costs more than
-    // all the rest of a record.
-    void appendNumberText(long long value)
+    // The number-to-text conversion of a 16-bit number: a blank before a value of 0 or more, a
+    // minus before any other, then the digits. The digits go straight into the buffer, worked
+    // out in 32 bits: a detour through a small text or a general conversion costs more than all
+    // the rest of a record.
+    void appendNumberText(int16_t value)
     {
         char* at = at_;
-        if (value >= 0)
-            *at++ = ' ';
-        at_ = std::to_chars(at, at + kLongestNumberText - 1, value).ptr;
+        *at++ = value >= 0 ? ' ' : '-';
+        std::uint32_t magnitude =
+            value >= 0 ? static_cast<std::uint32_t>(value) : 0u - static_cast<std::uint32_t>(value);
+        at += magnitude < 10 ? 1 : magnitude < 100 ? 2 : magnitude < 1000 ? 3 : magnitude < 10000 ? 4 : 5;
+        char* digit = at;
+        do {
+            *--digit = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        at_ = at;
     }
     // Closes the record of the packet: its double quote, then CR LF.
     void endRecord()
@@ -113,7 +121,7 @@ private:
         }
     }
 
-    static constexpr std::size_t kLongestNumberText = 21; // " " and 20 digits, or "-" and 19
+    static constexpr std::size_t kLongestNumberText = 6; // " " or "-", and 5 digits
     // The quotes, the header, mode and end bytes, the checksum text and CR LF.
     static constexpr std::size_t kFixedBytes = 1 + 5 + 4 + 1 + kLongestNumberText + 3;
     static constexpr std::size_t kSpare = 1 << 12; // room for the record that fills a block
