@@ -10,7 +10,8 @@ namespace platform {
 
 namespace {
 
-// Bytes gathered before they are written: a packet file or a roster goes out in one write.
+// Small writes are gathered up to this size, so that a roster goes out in one write; a block of
+// at least this size goes out as it is.
 constexpr std::size_t kWriteSize = 64 * 1024;
 // Names already taken by another process of the same number stop the open after this many.
 constexpr int kNameAttempts = 100;

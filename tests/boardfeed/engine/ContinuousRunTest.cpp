@@ -287,6 +287,26 @@ TEST_F(ContinuousRunTest, AConversionThatCouldNotWriteThePacketFileIsTriedAgainA
 }
 #endif
 
+// A missing flat file is a finished conversion: the packet file is emptied once, and the passes
+// after it write nothing.
+TEST_F(ContinuousRunTest, AMissingFlatFileEmptiesThePacketFileOnceAndThenNothingIsWritten)
+{
+    FileIdentity board;
+    int passes = 0;
+    after(200, [&] { testsupport::removeOnDrive("feed.txt"); });
+    after(150, [&] {
+        board = FileIdentity::of(onDrive("Wall.pak"));
+        passes = view.passes;
+    });
+    afterThenStop(300, [&] {
+        EXPECT_GE(view.passes - passes, 5) << "passes went on";
+        EXPECT_EQ(FileIdentity::of(onDrive("Wall.pak")), board) << "same file, same size, same time";
+    });
+    play();
+    EXPECT_TRUE(board.exists);
+    EXPECT_EQ(board.size, 0u);
+}
+
 struct PacketFileChange {
     const char* what;
     std::function<void()> change;
