@@ -1,5 +1,5 @@
-// What the conversion of a flat file costs beside a raw copy of the same bytes through the same
-// file layer, and beside the same rules in an interpreted language, from 100 to 1,000,000 lines.
+// What the conversion of a flat file costs beside a raw copy of the same bytes written through the
+// same file layer, and beside the same rules in an interpreted language, from 100 to 1,000,000 lines.
 #include "boardfeed/core/Module1.h"
 #include "platform/core/DriveMapping.h"
 #include "platform/core/SequentialFiles.h"
@@ -65,9 +65,9 @@ void ConvertFlatFile(benchmark::State& state)
 }
 BENCHMARK(ConvertFlatFile)->RangeMultiplier(10)->Range(100, 1000000)->Unit(benchmark::kMillisecond);
 
-// A raw copy: the bytes of a file read into one buffer sized from the file's length and written
-// in one piece to another file through the same file layer (a file written beside its target and
-// renamed over it).
+// A raw copy: the bytes of a file read in one piece into a buffer sized from the file's length,
+// then written as they are, in one piece, to another file through the same file layer and so the
+// same replacement (a file written beside its target and renamed over it).
 void rawCopy(const std::string& from, const std::string& to, std::string& bytes)
 {
     const std::string nativeFrom = platform::toNativePath(from);
@@ -78,8 +78,7 @@ void rawCopy(const std::string& from, const std::string& to, std::string& bytes)
     auto& files = platform::SequentialFiles::instance();
     const int16_t output = files.freeFile();
     files.openForOutput(to, output);
-    // The print adds the CR LF that ends the last line.
-    files.print(output, std::string_view(bytes).substr(0, bytes.size() - 2));
+    files.writeBytes(output, bytes);
     files.close(output);
 }
 

@@ -19,8 +19,8 @@ import tempfile
 
 # figure, baseline, what the baseline is, sizes compared
 RATIOS = [
-    ("ConvertFlatFile", "RawByteCopy", "a raw byte copy of the flat file", "lines"),
-    ("ConvertFlatFile", "RawPacketFileCopy", "a raw byte copy of the packet file it writes", "lines"),
+    ("ConvertFlatFile", "RawByteCopy", "a raw byte copy of the flat file (one read, one write through the same replacement)", "lines"),
+    ("ConvertFlatFile", "RawPacketFileCopy", "a raw byte copy of the packet file it writes (the same way)", "lines"),
     ("InterpretedEncoder", "ConvertFlatFile", "the conversion (how many times faster it is)", "lines"),
     ("OpenActivityQuery", "SqliteShellExport", "the sqlite3 command-line export of the same statement", "rows"),
     # The walk in the main window, where a benchmark of the windows measures it.

@@ -1,7 +1,6 @@
 #include "FlatFileReader.h"
 
-#include "platform/core/DriveMapping.h"
-#include "platform/core/PlatformError.h"
+#include "platform/core/SequentialFiles.h"
 
 namespace boardfeed {
 
@@ -13,22 +12,12 @@ constexpr char kLf = '\x0A';
 
 } // namespace
 
-using platform::ErrorNumber;
-using platform::PlatformError;
-
-FlatFileReader::FlatFileReader(const std::string& path)
-    : path_(path), stream_(std::fopen(platform::toNativePath(path).c_str(), "rb")), chunk_(new char[kChunkSize])
-{
-    if (!stream_)
-        throw PlatformError(ErrorNumber::FileNotFound, "The flat file cannot be opened: " + path);
-}
+FlatFileReader::FlatFileReader(int16_t fileNr) : fileNr_(fileNr), chunk_(new char[kChunkSize]) {}
 
 bool FlatFileReader::refill()
 {
     position_ = 0;
-    end_ = std::fread(chunk_.get(), 1, kChunkSize, stream_.get());
-    if (std::ferror(stream_.get()))
-        throw PlatformError(ErrorNumber::DeviceError, "Device error on the file: " + path_);
+    end_ = platform::SequentialFiles::instance().readChunk(fileNr_, chunk_.get(), kChunkSize);
     if (skipLeadingLf_ && end_ > 0) {
         skipLeadingLf_ = false;
         if (chunk_[0] == kLf)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -8,13 +8,13 @@
 
 namespace boardfeed {
 
-// The lines of a flat file read in fixed chunks, so that reading a file of any size takes the
-// same memory: a line is the bytes up to the next CR, a LF right behind that CR belongs to the
-// terminator, and a last line without terminator comes back whole (the line rules of the file
-// layer). Failures raise PlatformError.
+// The lines of a flat file open for input under a file number, read in fixed chunks, so that
+// reading a file of any size takes the same memory and a line costs no copy: a line is the bytes
+// up to the next CR, a LF right behind that CR belongs to the terminator, and a last line without
+// terminator comes back whole (the line rules of the file layer). Failures raise PlatformError.
 class FlatFileReader {
 public:
-    explicit FlatFileReader(const std::string& path);
+    explicit FlatFileReader(int16_t fileNr);
 
     // The next line, or false when no byte is left. The view holds until the next call.
     bool nextLine(std::string_view& line)
@@ -35,12 +35,7 @@ private:
     bool nextLineAcrossChunks(std::string_view& line);
     bool refill();
 
-    struct Closer {
-        void operator()(std::FILE* stream) const { std::fclose(stream); }
-    };
-
-    std::string path_;
-    std::unique_ptr<std::FILE, Closer> stream_;
+    int16_t fileNr_;
     std::unique_ptr<char[]> chunk_;
     std::size_t position_ = 0;
     std::size_t end_ = 0;

@@ -56,8 +56,11 @@ public:
     PacketBlock Packet; // the packet being built, in the block of records it goes into
     int16_t Checksum = 0;
 
-    void ConvertFlatFile();
-    void BuildPacketFile();
+    // True when the packet file was replaced by what the flat file as it is gives (a missing
+    // flat file gives an empty one); false when the packet file could not be written or the
+    // flat file not read to its end, so that the caller tries again.
+    bool ConvertFlatFile();
+    bool BuildPacketFile();
     void AppendPacketHeader();
     void AppendPacketMode();
     void AppendPacketEnd();

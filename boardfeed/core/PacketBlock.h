@@ -1,7 +1,7 @@
 #pragma once
 
-#include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -16,68 +16,95 @@ class PacketBlock {
 public:
     // Records are handed on once they fill this many bytes; the buffer keeps this size whatever
     // the size of the flat file, and grows only for a single longer record.
-    static constexpr std::size_t kBlockSize = 1 << 16;
+    static constexpr std::size_t kBlockSize = 1 << 20;
 
-    PacketBlock() : bytes_(kBlockSize + kSpare, '\0') {}
+    PacketBlock() : bytes_(kBlockSize + kSpare, '\0') { clear(); }
+    PacketBlock(const PacketBlock&) = delete;
+    PacketBlock& operator=(const PacketBlock&) = delete;
 
-    // A new record with an empty packet; an unfinished packet before it is dropped.
+    // A new record with an empty packet; an unfinished packet before it is dropped. The fixed
+    // parts of a record (its quotes and line end, the header, mode and end bytes and the
+    // checksum text) always fit behind it without another check.
     void startPacket()
     {
-        used_ = recordsEnd_;
-        append('"');
+        at_ = recordsEnd_;
+        if (static_cast<std::size_t>(limit_ - at_) < kFixedBytes)
+            grow(kFixedBytes);
+        *at_++ = '"';
     }
-    void append(char byte)
+    // A byte or a few bytes of the fixed parts.
+    void appendFixed(char byte) { *at_++ = byte; }
+    template <std::size_t N>
+    void appendFixed(const char (&bytes)[N])
     {
-        reserve(1);
-        bytes_[used_++] = byte;
+        std::memcpy(at_, bytes, N);
+        at_ += N;
     }
+    // The line: the room for the fixed parts stays behind it.
     void append(std::string_view bytes)
     {
-        reserve(bytes.size());
-        copyBytes(bytes_.data() + used_, bytes.data(), bytes.size());
-        used_ += bytes.size();
+        if (static_cast<std::size_t>(limit_ - at_) < bytes.size() + kFixedBytes)
+            grow(bytes.size() + kFixedBytes);
+        copyBytes(at_, bytes.data(), bytes.size());
+        at_ += bytes.size();
     }
-    // The number-to-text conversion: a blank before a value of 0 or more, then the digits.
-    // The digits go straight into the buffer; a detour through a small text costs more than
-    // all the rest of a record.
-    void appendNumberText(long long value)
+    // The number-to-text conversion of a 16-bit number: a blank before a value of 0 or more, a
+    // minus before any other, then the digits. The digits go straight into the buffer, worked
+    // out in 32 bits: a detour through a small text or a general conversion costs more than all
+    // the rest of a record.
+    void appendNumberText(int16_t value)
     {
-        reserve(kLongestNumberText);
-        char* at = bytes_.data() + used_;
-        if (value >= 0)
-            *at++ = ' ';
-        at = std::to_chars(at, at + kLongestNumberText - 1, value).ptr;
-        used_ = static_cast<std::size_t>(at - bytes_.data());
+        char* at = at_;
+        *at++ = value >= 0 ? ' ' : '-';
+        std::uint32_t magnitude =
+            value >= 0 ? static_cast<std::uint32_t>(value) : 0u - static_cast<std::uint32_t>(value);
+        at += magnitude < 10 ? 1 : magnitude < 100 ? 2 : magnitude < 1000 ? 3 : magnitude < 10000 ? 4 : 5;
+        char* digit = at;
+        do {
+            *--digit = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        at_ = at;
     }
     // Closes the record of the packet: its double quote, then CR LF.
     void endRecord()
     {
-        append(std::string_view("\"\r\n", 3));
-        recordsEnd_ = used_;
+        static constexpr char kRecordEnd[] = {'"', '\r', '\n'};
+        appendFixed(kRecordEnd);
+        recordsEnd_ = at_;
     }
 
-    std::string_view records() const { return std::string_view(bytes_.data(), recordsEnd_); }
-    bool full() const { return recordsEnd_ >= kBlockSize; }
+    std::string_view records() const
+    {
+        return std::string_view(bytes_.data(), static_cast<std::size_t>(recordsEnd_ - bytes_.data()));
+    }
+    bool full() const { return static_cast<std::size_t>(recordsEnd_ - bytes_.data()) >= kBlockSize; }
 
     // Forgets every record and packet; a buffer grown for a long record goes back to its size.
     void clear()
     {
-        used_ = recordsEnd_ = 0;
         if (bytes_.size() > kBlockSize + kSpare) {
             bytes_.resize(kBlockSize + kSpare);
             bytes_.shrink_to_fit();
         }
+        at_ = recordsEnd_ = bytes_.data();
+        limit_ = bytes_.data() + bytes_.size();
     }
 
 private:
-    void reserve(std::size_t more)
+    // Keeps the records and the packet being built; the cursors move with the buffer.
+    void grow(std::size_t more)
     {
-        if (used_ + more > bytes_.size())
-            bytes_.resize(2 * (used_ + more));
+        const std::size_t used = static_cast<std::size_t>(at_ - bytes_.data());
+        const std::size_t records = static_cast<std::size_t>(recordsEnd_ - bytes_.data());
+        bytes_.resize(2 * (used + more));
+        at_ = bytes_.data() + used;
+        recordsEnd_ = bytes_.data() + records;
+        limit_ = bytes_.data() + bytes_.size();
     }
 
-    // A copy of the few bytes of a line or a number without a call: two overlapping moves of a
-    // fixed width cover any length from that width to twice it.
+    // A copy of the few bytes of a line without a call: two overlapping moves of a fixed width
+    // cover any length from that width to twice it.
     static void copyBytes(char* to, const char* from, std::size_t size)
     {
         if (size >= 16 && size <= 32) {
@@ -94,11 +121,14 @@ private:
         }
     }
 
-    static constexpr std::size_t kLongestNumberText = 21; // " " and 20 digits, or "-" and 19
-    static constexpr std::size_t kSpare = 1 << 12;        // room for the record that fills a block
+    static constexpr std::size_t kLongestNumberText = 6; // " " or "-", and 5 digits
+    // The quotes, the header, mode and end bytes, the checksum text and CR LF.
+    static constexpr std::size_t kFixedBytes = 1 + 5 + 4 + 1 + kLongestNumberText + 3;
+    static constexpr std::size_t kSpare = 1 << 12; // room for the record that fills a block
     std::string bytes_;
-    std::size_t used_ = 0;
-    std::size_t recordsEnd_ = 0;
+    char* at_ = nullptr;         // where the next byte of the packet goes
+    char* recordsEnd_ = nullptr; // behind the last finished record
+    char* limit_ = nullptr;
 };
 
 } // namespace boardfeed

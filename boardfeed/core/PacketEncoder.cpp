@@ -46,9 +46,8 @@ private:
     int16_t fileNr_;
 };
 
-// Hands the finished records of the packet block to the file layer. The layer prints a text
-// followed by CR LF, so the records go without the CR LF of the last one, which the print puts
-// back. Records finished before a failure still reach the packet file when the conversion ends.
+// Hands the finished records of the packet block to the file layer as they are. Records finished
+// before a failure still reach the packet file when the conversion ends.
 class RecordWriter {
 public:
     RecordWriter(PacketBlock& block, int16_t fileNr) : block_(block), fileNr_(fileNr) { block_.clear(); }
@@ -69,7 +68,7 @@ public:
         if (records.empty())
             return;
         try {
-            platform::SequentialFiles::instance().print(fileNr_, records.substr(0, records.size() - 2));
+            platform::SequentialFiles::instance().writeBytes(fileNr_, records);
         } catch (const platform::PlatformError&) {
             block_.clear(); // records that failed are not written twice
             throw;
@@ -84,9 +83,9 @@ private:
 
 } // namespace
 
-void Module1::ConvertFlatFile() { BuildPacketFile(); }
+bool Module1::ConvertFlatFile() { return BuildPacketFile(); }
 
-void Module1::BuildPacketFile()
+bool Module1::BuildPacketFile()
 {
     auto& files = platform::SequentialFiles::instance();
     try {
@@ -95,40 +94,57 @@ void Module1::BuildPacketFile()
         OpenedFile packetFile(PacketFileNr);
         RecordWriter records(Packet, PacketFileNr);
 
-        FlatFileReader flatFile(FlatFileName);
-        std::string_view line;
-        while (flatFile.nextLine(line)) {
-            if (line.size() < kShortestEncodedLine)
-                continue;
-            AppendPacketHeader();
-            AppendPacketMode();
-            Packet.append(line);
-            Checksum = PacketChecksum(line);
-            AppendPacketEnd();
-            AppendChecksum();
-            Packet.endRecord();
-            if (Packet.full())
-                records.write();
+        bool flatFileOpen = false;
+        try {
+            FlatFileNr = files.freeFile();
+            files.openForInput(FlatFileName, FlatFileNr);
+            flatFileOpen = true;
+            OpenedFile flatFile(FlatFileNr);
+            FlatFileReader lines(FlatFileNr);
+            std::string_view line;
+            while (lines.nextLine(line)) {
+                if (line.size() < kShortestEncodedLine)
+                    continue;
+                AppendPacketHeader();
+                AppendPacketMode();
+                Packet.append(line);
+                Checksum = PacketChecksum(line);
+                AppendPacketEnd();
+                AppendChecksum();
+                Packet.endRecord();
+                if (Packet.full())
+                    records.write();
+            }
+            flatFile.close();
+        } catch (const platform::PlatformError& failure) {
+            // A flat file that cannot be opened leaves the packet file empty and a line whose
+            // sum overflows ends it at that line: both are what every conversion of these flat
+            // file contents writes. A failed read or write is not, and the caller tries again.
+            if (flatFileOpen && failure.number() != platform::ErrorNumber::Overflow)
+                throw;
         }
         records.write();
         packetFile.close();
+        return true;
     } catch (const platform::PlatformError&) {
-        // The wall board keeps the records written before the failure; the next pass tries again.
+        // The wall board keeps the records written before the failure.
+        return false;
     }
 }
 
 void Module1::AppendPacketHeader()
 {
     Packet.startPacket();
-    Packet.append(std::string_view(kPacketHeader, sizeof kPacketHeader));
+    Packet.appendFixed(kPacketHeader);
 }
 
-void Module1::AppendPacketMode() { Packet.append(std::string_view(kPacketMode, sizeof kPacketMode)); }
+void Module1::AppendPacketMode() { Packet.appendFixed(kPacketMode); }
 
 void Module1::AppendPacketEnd()
 {
-    Packet.append(kPacketEnd);
+    // The sum first: a byte stored into the packet would make the compiler read Checksum again.
     Checksum = platform::add16(Checksum, kPacketEndSum);
+    Packet.appendFixed(kPacketEnd);
 }
 
 int16_t Module1::PacketChecksum(std::string_view text) const

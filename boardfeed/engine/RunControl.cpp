@@ -202,8 +202,10 @@ void RunControl::ConvertWhenChanged()
     if (!gate_.NeedsConversion(flatFile, packetFile))
         return;
     gate_.BeforeConversion(flatFile);
-    module_.ConvertFlatFile();
-    gate_.AfterConversion(packetFile);
+    if (module_.ConvertFlatFile())
+        gate_.AfterConversion(packetFile);
+    else
+        gate_.Force(); // the packet file was not replaced (a full disk, say): the next pass tries again
 }
 
 void RunControl::RunContinuous()

@@ -10,7 +10,8 @@ namespace platform {
 
 namespace {
 
-// Bytes gathered before they are written: a packet file or a roster goes out in one write.
+// Small writes are gathered up to this size, so that a roster goes out in one write; a block of
+// at least this size goes out as it is.
 constexpr std::size_t kWriteSize = 64 * 1024;
 // Names already taken by another process of the same number stop the open after this many.
 constexpr int kNameAttempts = 100;
@@ -55,10 +56,18 @@ int OutputFile::open(const std::string& nativeTarget)
 int OutputFile::append(std::string_view bytes)
 {
     const std::size_t start = written_ + pending_.size();
-    pending_.append(bytes);
-    if (pending_.size() < kWriteSize)
-        return 0;
-    const int error = flush();
+    int error = 0;
+    if (pending_.empty() && bytes.size() >= kWriteSize) {
+        // A block as large as a write goes out as it is, without a copy.
+        std::size_t done = 0;
+        error = native::writeAll(handle_, bytes.data(), bytes.size(), done);
+        written_ += done;
+    } else {
+        pending_.append(bytes);
+        if (pending_.size() < kWriteSize)
+            return 0;
+        error = flush();
+    }
     if (error != 0)
         takeBackTo(start);
     return error;

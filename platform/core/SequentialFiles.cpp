@@ -4,6 +4,7 @@
 #include "NativeFileCalls.h"
 #include "PlatformError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
@@ -69,16 +70,8 @@ std::string printedLine(std::string_view text)
     return line;
 }
 
-std::string readWhole(std::FILE* stream, bool& failed)
-{
-    std::string content;
-    char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0)
-        content.append(buffer, got);
-    failed = std::ferror(stream) != 0;
-    return content;
-}
+// Lines are read in chunks of this size, so that reading a file of any size takes the same memory.
+constexpr std::size_t kChunkSize = 64 * 1024;
 
 } // namespace
 
@@ -136,16 +129,13 @@ void SequentialFiles::openForInput(const std::string& path, int16_t fileNr)
     if (fs::is_directory(native, ignored))
         throw PlatformError(ErrorNumber::AccessDenied, "Access to the file denied: " + path);
     errno = 0;
-    std::FILE* stream = std::fopen(native.c_str(), "rb");
-    if (!stream)
-        throw openFailure(errno, path, native);
-    bool failed = false;
     OpenFile file;
+    file.input.reset(std::fopen(native.c_str(), "rb"));
+    if (!file.input)
+        throw openFailure(errno, path, native);
+    // Reads go straight into the caller's chunk or into the file's own.
+    std::setvbuf(file.input.get(), nullptr, _IONBF, 0);
     file.path = path;
-    file.content = readWhole(stream, failed);
-    std::fclose(stream);
-    if (failed)
-        throw deviceError(path);
     files_.emplace(fileNr, std::move(file));
 }
 
@@ -199,33 +189,59 @@ void SequentialFiles::writeQuoted(int16_t fileNr, std::string_view text)
     write(fileNr, record);
 }
 
+void SequentialFiles::writeBytes(int16_t fileNr, std::string_view bytes) { write(fileNr, bytes); }
+
+bool SequentialFiles::refill(OpenFile& file)
+{
+    if (file.position < file.chunk.size())
+        return true;
+    file.chunk.resize(kChunkSize);
+    file.position = 0;
+    const std::size_t got = std::fread(file.chunk.data(), 1, kChunkSize, file.input.get());
+    file.chunk.resize(got);
+    if (std::ferror(file.input.get()))
+        throw deviceError(file.path);
+    return got > 0;
+}
+
 std::string SequentialFiles::lineInput(int16_t fileNr)
 {
     OpenFile& file = openFile(fileNr, false);
-    if (file.position >= file.content.size())
+    if (!refill(file))
         throw PlatformError(ErrorNumber::ReadPastEnd, "Read past the end of the file " + file.path);
-    const std::size_t end = file.content.find(kCr, file.position);
-    if (end == std::string::npos) {
-        std::string line = file.content.substr(file.position);
-        file.position = file.content.size();
-        return line;
+    std::string line;
+    while (refill(file)) {
+        const std::size_t end = file.chunk.find(kCr, file.position);
+        if (end == std::string::npos) {
+            line.append(file.chunk, file.position);
+            file.position = file.chunk.size();
+            continue;
+        }
+        line.append(file.chunk, file.position, end - file.position);
+        file.position = end + 1;
+        if (refill(file) && file.chunk[file.position] == kLf)
+            ++file.position;
+        break;
     }
-    std::string line = file.content.substr(file.position, end - file.position);
-    file.position = end + 1;
-    if (file.position < file.content.size() && file.content[file.position] == kLf)
-        ++file.position;
     return line;
 }
 
-bool SequentialFiles::eof(int16_t fileNr) const
+std::size_t SequentialFiles::readChunk(int16_t fileNr, char* buffer, std::size_t size)
 {
-    const auto found = files_.find(fileNr);
-    if (found == files_.end())
-        throw notOpen(fileNr);
-    if (found->second.output)
-        throw PlatformError(ErrorNumber::WrongFileMode, "The file " + found->second.path + " is not open for reading");
-    return found->second.position >= found->second.content.size();
+    OpenFile& file = openFile(fileNr, false);
+    // What lineInput read ahead comes first.
+    std::size_t taken = std::min(size, file.chunk.size() - file.position);
+    file.chunk.copy(buffer, taken, file.position);
+    file.position += taken;
+    if (taken < size) {
+        taken += std::fread(buffer + taken, 1, size - taken, file.input.get());
+        if (std::ferror(file.input.get()))
+            throw deviceError(file.path);
+    }
+    return taken;
 }
+
+bool SequentialFiles::eof(int16_t fileNr) { return !refill(openFile(fileNr, false)); }
 
 void SequentialFiles::close(int16_t fileNr) { closeFile(fileNr, false); }
 

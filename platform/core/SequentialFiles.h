@@ -3,7 +3,9 @@
 #include "OutputFile.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,11 +41,18 @@ public:
     void retryPrint(int16_t fileNr, std::string_view text);
     // 0x22, the text's bytes unchanged, 0x22, then CR LF.
     void writeQuoted(int16_t fileNr, std::string_view text);
+    // The bytes as they are, nothing added: records built by the caller go out a block at a time.
+    // A write that fails leaves none of its bytes in the file and counts as a lost line.
+    void writeBytes(int16_t fileNr, std::string_view bytes);
 
     // The bytes up to the next CR; a LF right behind it is taken with it. A last line without
     // terminator comes back whole.
     std::string lineInput(int16_t fileNr);
-    bool eof(int16_t fileNr) const;
+    // Up to `size` of the next bytes into the buffer, taking the line ends as they are; 0 at the
+    // end of the file. A caller that splits lines itself reads a large file a chunk at a time.
+    std::size_t readChunk(int16_t fileNr, char* buffer, std::size_t size);
+    // True when no byte is left to read.
+    bool eof(int16_t fileNr);
 
     // Frees the number in every case; an output file replaces its target only when every line
     // printed reached it, and is given up otherwise.
@@ -63,11 +72,17 @@ private:
         std::string path;                 // as the caller named it, for messages
         std::optional<OutputFile> output; // output only
         int linesLost = 0;                // output: failed prints not made good by retryPrint
-        std::string content;              // input: the whole file, read at open
-        std::size_t position = 0;         // input
+        struct Closer {
+            void operator()(std::FILE* stream) const { std::fclose(stream); }
+        };
+        std::unique_ptr<std::FILE, Closer> input; // input only, read a chunk at a time
+        std::string chunk;                        // input: bytes read and not yet taken
+        std::size_t position = 0;                 // input: the next byte of chunk
     };
 
     OpenFile& openFile(int16_t fileNr, bool forOutput);
+    // Reads the next chunk of an input file when the last is used up; false at its end.
+    bool refill(OpenFile& file);
     void write(int16_t fileNr, std::string_view bytes, bool again = false);
     void closeFile(int16_t fileNr, bool keepOnRetryableFailure);
     void checkNumberFree(int16_t fileNr) const;

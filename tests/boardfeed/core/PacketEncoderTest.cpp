@@ -145,6 +145,35 @@ TEST_F(PacketEncoder, APacketFileThatCannotBeCreatedEndsTheConversionQuietly)
     EXPECT_EQ(bytesOf("feed.txt"), "1;2;3\r\n");
 }
 
+// Whether the conversion tells its caller that the packet file holds what the flat file gives.
+struct ConversionOutcome {
+    const char* what;
+    const char* packetPath;
+    const char* flatFile; // nullptr: no flat file
+    bool replaced;
+};
+
+class ConversionOutcomes : public PacketEncoder, public ::testing::WithParamInterface<ConversionOutcome> {};
+
+TEST_P(ConversionOutcomes, TellWhetherThePacketFileWasReplaced)
+{
+    module.PacketPath = GetParam().packetPath;
+    if (GetParam().flatFile)
+        putBytes("feed.txt", GetParam().flatFile);
+    EXPECT_EQ(module.ConvertFlatFile(), GetParam().replaced);
+}
+
+const std::string kOverflowingFlatFile = "first\r\n" + std::string(129, '\xFF') + "\r\n";
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConversionOutcomes,
+                         ::testing::Values(ConversionOutcome{"AWholeFlatFile", "C:/Wall.pak", "1;2;3\r\n", true},
+                                           ConversionOutcome{"AMissingFlatFile", "C:/Wall.pak", nullptr, true},
+                                           ConversionOutcome{"AnOverflowingLine", "C:/Wall.pak",
+                                                             kOverflowingFlatFile.c_str(), true},
+                                           ConversionOutcome{"APacketFileThatCannotBeCreated",
+                                                             "C:/no such folder/Wall.pak", "1;2;3\r\n", false}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 // --- A large flat file against an encoder written straight from the rules ---
 
 // The packet file of a flat file, the whole file at once: lines end at CR (a LF right behind it

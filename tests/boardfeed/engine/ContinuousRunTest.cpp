@@ -14,6 +14,9 @@
 
 #include "CaseNames.h"
 #include "EngineTestSupport.h"
+#ifndef _WIN32
+#include "FileSizeLimit.h"
+#endif
 #include "LogCapture.h"
 #include "QuietRunView.h"
 #include "Scripted.h"
@@ -29,6 +32,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -224,6 +228,53 @@ TEST_F(ContinuousRunTest, AStreamChangeConvertsTheOtherFlatFileWithoutARefresh)
     afterThenStop(100, [&] { EXPECT_EQ(packet(), convertedFrom("C:/feed2.txt")); });
     play();
     EXPECT_EQ(rowsOf("feed.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"})) << "no refresh came";
+}
+
+#ifndef _WIN32
+// A full disk, made real by a limit on the size of the files the process writes: the packet
+// file keeps the last board, and the next pass after the limit is lifted writes the new one
+// although neither file has changed since the failed conversion.
+TEST_F(ContinuousRunTest, AConversionThatCouldNotWriteThePacketFileIsTriedAgainAtTheNextPass)
+{
+    std::string flatFile;
+    for (int n = 0; n < 200; ++n)
+        flatFile += " 1; " + std::to_string(1000 + n) + ";1: 2:3\r\n";
+    std::string board;
+    std::optional<platformtest::FileSizeLimit> fullDisk;
+    after(200, [&] {
+        board = packet();
+        putBytes("feed.txt", flatFile);
+        fullDisk.emplace(1024);
+    });
+    after(150, [&] {
+        EXPECT_EQ(packet(), board) << "the failed conversion kept the board";
+        fullDisk.reset();
+    });
+    afterThenStop(150, [&] { EXPECT_EQ(packet(), convertedFrom("C:/feed.txt")); });
+    play();
+    EXPECT_FALSE(board.empty());
+    EXPECT_GT(packet().size(), 1024u);
+}
+#endif
+
+// A missing flat file is a finished conversion: the packet file is emptied once, and the passes
+// after it write nothing.
+TEST_F(ContinuousRunTest, AMissingFlatFileEmptiesThePacketFileOnceAndThenNothingIsWritten)
+{
+    FileIdentity board;
+    int passes = 0;
+    after(200, [&] { testsupport::removeOnDrive("feed.txt"); });
+    after(150, [&] {
+        board = FileIdentity::of(onDrive("Wall.pak"));
+        passes = view.passes;
+    });
+    afterThenStop(300, [&] {
+        EXPECT_GE(view.passes - passes, 5) << "passes went on";
+        EXPECT_EQ(FileIdentity::of(onDrive("Wall.pak")), board) << "same file, same size, same time";
+    });
+    play();
+    EXPECT_TRUE(board.exists);
+    EXPECT_EQ(board.size, 0u);
 }
 
 struct PacketFileChange {

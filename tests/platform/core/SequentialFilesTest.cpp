@@ -58,6 +58,62 @@ TEST_F(SequentialFilesTest, ReadsLinesEndedByCrOrCrLfAndALastLineWithoutEnd)
     EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", std::string("three\n\0four", 11), "", "last"}));
 }
 
+// The file is read a chunk at a time: a CR at the end of one chunk keeps the LF that opens the
+// next, and a line longer than a chunk comes back whole.
+TEST_F(SequentialFilesTest, LinesAcrossTheChunksOfALargeFileComeBackWhole)
+{
+    const std::string first(65535, 'a');
+    const std::string longLine(200000, 'b');
+    writeBytes(native("large.txt"), first + "\r\n" + longLine + "\r\nend");
+    const int16_t nr = files.freeFile();
+    files.openForInput("C:/large.txt", nr);
+    std::vector<std::string> lines;
+    while (!files.eof(nr))
+        lines.push_back(files.lineInput(nr));
+    EXPECT_EQ(lines, (std::vector<std::string>{first, longLine, "end"}));
+}
+
+TEST_F(SequentialFilesTest, ReadChunkGivesTheBytesAsTheyAreAfterTheLinesReadBefore)
+{
+    const std::string rest = std::string("two\r\n\0three\rfour", 17) + std::string(100000, 'x');
+    writeBytes(native("chunks.txt"), "one\r\n" + rest);
+    const int16_t nr = files.freeFile();
+    files.openForInput("C:/chunks.txt", nr);
+    EXPECT_EQ(files.lineInput(nr), "one");
+    std::string read;
+    char buffer[7000];
+    while (const std::size_t got = files.readChunk(nr, buffer, sizeof buffer))
+        read.append(buffer, got);
+    EXPECT_EQ(read, rest);
+    EXPECT_TRUE(files.eof(nr));
+    EXPECT_EQ(files.readChunk(nr, buffer, sizeof buffer), 0u);
+
+    const int16_t output = files.freeFile();
+    files.openForOutput("C:/out.txt", output);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.readChunk(output, buffer, sizeof buffer); }),
+              ErrorNumber::WrongFileMode);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.readChunk(99, buffer, sizeof buffer); }),
+              ErrorNumber::FileNumberNotOpen);
+}
+
+TEST_F(SequentialFilesTest, WriteBytesAddsNothing)
+{
+    const std::string block(100000, 'r');
+    const int16_t nr = files.freeFile();
+    files.openForOutput("C:/blocks.pak", nr);
+    files.writeBytes(nr, std::string("\"a\0\"\r\n", 6));
+    files.writeBytes(nr, "");
+    files.writeBytes(nr, block);
+    files.writeBytes(nr, "tail");
+    files.close(nr);
+    EXPECT_EQ(readBytes(native("blocks.pak")), std::string("\"a\0\"\r\n", 6) + block + "tail");
+
+    const int16_t input = files.freeFile();
+    files.openForInput("C:/blocks.pak", input);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.writeBytes(input, "x"); }), ErrorNumber::WrongFileMode);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.writeBytes(99, "x"); }), ErrorNumber::FileNumberNotOpen);
+}
+
 TEST_F(SequentialFilesTest, ReadingPastTheEndFails)
 {
     writeBytes(native("one.txt"), "x\r\n");
@@ -146,6 +202,22 @@ TEST_F(SequentialFilesTest, AFailedPrintKeepsThePreviousFileAndTheCloseReportsIt
     EXPECT_EQ(testsupport::errorNumberOf([&] { files.close(nr); }), ErrorNumber::DeviceError);
     EXPECT_FALSE(files.isOpen(nr));
     EXPECT_EQ(readBytes(native("roster.ini")), "previous roster");
+}
+
+// Large blocks go to the file without a copy; a block that fails leaves none of its bytes.
+TEST_F(SequentialFilesTest, AFailedWriteOfBytesKeepsThePreviousFileAndTheCloseReportsIt)
+{
+    writeBytes(native("written.pak"), "previous packets");
+    const int16_t nr = files.freeFile();
+    files.openForOutput("C:/written.pak", nr);
+    {
+        FileSizeLimit limit(1024);
+        EXPECT_EQ(testsupport::errorNumberOf([&] { files.writeBytes(nr, std::string(200000, 'x')); }),
+                  ErrorNumber::DeviceError);
+    }
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.close(nr); }), ErrorNumber::DeviceError);
+    EXPECT_FALSE(files.isOpen(nr));
+    EXPECT_EQ(readBytes(native("written.pak")), "previous packets");
 }
 
 TEST_F(SequentialFilesTest, APrintRetriedOnceTheCauseIsGoneCompletesTheFile)
