@@ -240,7 +240,7 @@ TEST_F(ContinuousRunTest, AConversionThatCouldNotWriteThePacketFileIsTriedAgainA
     for (int n = 0; n < 200; ++n)
         flatFile += " 1; " + std::to_string(1000 + n) + ";1: 2:3\r\n";
     std::string board;
-    std::optional<platformtest::FileSizeLimit> fullDisk;
+    std::optional<testsupport::FileSizeLimit> fullDisk;
     after(200, [&] {
         board = packet();
         putBytes("feed.txt", flatFile);
