@@ -23,11 +23,11 @@ RATIOS = [
     ("ConvertFlatFile", "RawPacketFileCopy", "a raw byte copy of the packet file it writes (the same way)", "lines"),
     ("InterpretedEncoder", "ConvertFlatFile", "the conversion (how many times faster it is)", "lines"),
     ("OpenActivityQuery", "SqliteShellExport", "the sqlite3 command-line export of the same statement", "rows"),
-    # The walk in the main window, where a benchmark of the windows measures it.
-    ("WalkInWindow", "WalkIntoFlatFile", "the walk without a window", "rows"),
+    ("WalkInWindow", "WalkWithoutWindow", "the same walk through the run control without a window", "rows"),
 ]
 GROWTH = [("ConvertFlatFile", "lines"), ("RawByteCopy", "lines"), ("OpenActivityQuery", "rows"),
-          ("SqliteShellExport", "rows"), ("WalkIntoFlatFile", "rows"), ("WalkInWindow", "rows")]
+          ("SqliteShellExport", "rows"), ("WalkIntoFlatFile", "rows"), ("WalkWithoutWindow", "rows"),
+          ("WalkInWindow", "rows")]
 
 
 def run(program, repetitions, extra=()):
