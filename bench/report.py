@@ -3,7 +3,9 @@
 each figure as the median of its repetitions with its spread, each ratio against a baseline
 measured in the same run, how the figures grow with the work, and the conversion's memory.
 
-    report.py BENCH_BUILD_DIR [REPETITIONS]
+    report.py BENCH_BUILD_DIR [REPETITIONS [PROGRAM...]]
+
+PROGRAM names some of the benchmark programs (e.g. window_walk_bench) to run only those.
 
 The repetitions of all benchmarks of a program run interleaved in random order, so that a
 figure and its baseline meet the same load of a shared machine; a ratio pairs each repetition
@@ -56,14 +58,19 @@ def spread_text(values, digits=3):
 def main():
     build = sys.argv[1]
     repetitions = int(sys.argv[2]) if len(sys.argv) > 2 else 7
+    chosen = sys.argv[3:]
     repetitions_of = {}  # "Name/size" -> [ms per repetition, by repetition index]
     for program in sorted(glob.glob(os.path.join(build, "bench", "*_bench"))):
+        if chosen and os.path.basename(program) not in chosen:
+            continue
         print("\n=== %s (%d repetitions; median, stddev and cv of the real time) ===" % (
             os.path.basename(program), repetitions), flush=True)
         for entry in run(program, repetitions):
             if entry.get("run_type") != "iteration" or entry.get("error_occurred"):
                 continue
-            name = entry["run_name"].replace("/manual_time", "").replace("/real_time", "")
+            # "Name/size" alone, whatever the benchmark's own options add to its name.
+            name = "/".join(part for part in entry["run_name"].split("/")
+                            if part not in ("manual_time", "real_time") and ":" not in part)
             runs = repetitions_of.setdefault(name, {})
             runs[entry.get("repetition_index", 0)] = milliseconds(entry)
 
@@ -93,6 +100,8 @@ def main():
             print("  %-18s %9s %-5s %10.3f ms   (the shell's start and open, no rows)" % (
                 name, "", "", statistics.median(repetitions_of[name].values())))
 
+    if chosen and "packet_encoder_bench" not in chosen:
+        return
     print("\n=== Memory of a conversion (peak resident memory of a process that converts only) ===")
     for lines in (100, 1000000):
         entries = run(os.path.join(build, "bench", "packet_encoder_bench"), 1,
