@@ -14,12 +14,9 @@
 
 #include "BenchDatabase.h"
 
-#include <QSettings>
-
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <set>
 #include <spawn.h>
 #include <sys/wait.h>
 

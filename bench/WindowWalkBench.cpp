@@ -13,12 +13,9 @@
 #include "QuietRunView.h"
 
 #include <QPushButton>
-#include <QSettings>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
-
-#include <set>
 
 namespace {
 

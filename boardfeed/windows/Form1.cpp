@@ -14,7 +14,6 @@
 #include "platform/widgets/WindowLook.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QTimer>
 
 #include <initializer_list>
