@@ -1,22 +1,17 @@
 #include "CredentialStore.h"
 
-#include <stdexcept>
+#include "platform/core/InstalledSeam.h"
 
 namespace boardfeed {
 
 namespace {
 
-CredentialStore* installed = nullptr;
+platform::InstalledSeam<CredentialStore> installed("credential store is");
 
 } // namespace
 
-CredentialStore& credentialStore()
-{
-    if (installed == nullptr)
-        throw std::logic_error("no credential store is installed");
-    return *installed;
-}
+CredentialStore& credentialStore() { return installed.get(); }
 
-void setCredentialStore(CredentialStore* store) { installed = store; }
+void setCredentialStore(CredentialStore* store) { installed.set(store); }
 
 } // namespace boardfeed

@@ -1,23 +1,18 @@
 #include "CommonDialog.h"
 
-#include <stdexcept>
+#include "InstalledSeam.h"
 
 namespace platform {
 
 namespace {
 
-FileOpenDialogs* installed = nullptr;
+InstalledSeam<FileOpenDialogs> installed("file-open dialog is");
 
 } // namespace
 
-FileOpenDialogs& fileOpenDialogs()
-{
-    if (installed == nullptr)
-        throw std::logic_error("no file-open dialog is installed");
-    return *installed;
-}
+FileOpenDialogs& fileOpenDialogs() { return installed.get(); }
 
-void setFileOpenDialogs(FileOpenDialogs* dialogs) { installed = dialogs; }
+void setFileOpenDialogs(FileOpenDialogs* dialogs) { installed.set(dialogs); }
 
 void CommonDialog::ShowOpen()
 {

@@ -1,22 +1,17 @@
 #include "MessageBoxes.h"
 
-#include <stdexcept>
+#include "InstalledSeam.h"
 
 namespace platform {
 
 namespace {
 
-MessageBoxes* installed = nullptr;
+InstalledSeam<MessageBoxes> installed("message boxes are");
 
 } // namespace
 
-MessageBoxes& messageBoxes()
-{
-    if (installed == nullptr)
-        throw std::logic_error("no message boxes are installed");
-    return *installed;
-}
+MessageBoxes& messageBoxes() { return installed.get(); }
 
-void setMessageBoxes(MessageBoxes* boxes) { installed = boxes; }
+void setMessageBoxes(MessageBoxes* boxes) { installed.set(boxes); }
 
 } // namespace platform
