@@ -16,6 +16,16 @@ constexpr char kPacketEnd = '\x04';
 constexpr int16_t kPacketEndSum = 4;
 constexpr std::size_t kShortestEncodedLine = 4;
 
+// The last step of a conversion that has already failed: a second failure has nothing to add.
+template <typename Step>
+void afterAFailure(const Step& step)
+{
+    try {
+        step();
+    } catch (const platform::PlatformError&) {
+    }
+}
+
 // Closes a file that a conversion opened, on whatever path the conversion leaves. An output file
 // closed this way still replaces its target with the records written so far.
 class OpenedFile {
@@ -23,11 +33,7 @@ public:
     explicit OpenedFile(int16_t fileNr) : fileNr_(fileNr) {}
     ~OpenedFile()
     {
-        try {
-            close();
-        } catch (const platform::PlatformError&) {
-            // The conversion has already failed; a second failure has nothing to add.
-        }
+        afterAFailure([this] { close(); });
     }
     OpenedFile(const OpenedFile&) = delete;
     OpenedFile& operator=(const OpenedFile&) = delete;
@@ -53,11 +59,7 @@ public:
     RecordWriter(PacketBlock& block, int16_t fileNr) : block_(block), fileNr_(fileNr) { block_.clear(); }
     ~RecordWriter()
     {
-        try {
-            write();
-        } catch (const platform::PlatformError&) {
-            // The conversion has already failed; a second failure has nothing to add.
-        }
+        afterAFailure([this] { write(); });
     }
     RecordWriter(const RecordWriter&) = delete;
     RecordWriter& operator=(const RecordWriter&) = delete;
