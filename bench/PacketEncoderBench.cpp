@@ -1,5 +1,6 @@
 // What the conversion of a flat file costs beside a raw copy of the same bytes written through the
 // same file layer, and beside the same rules in an interpreted language, from 100 to 1,000,000 lines.
+#include "boardfeed/core/FlatFileReader.h"
 #include "boardfeed/core/Module1.h"
 #include "platform/core/DriveMapping.h"
 #include "platform/core/SequentialFiles.h"
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -108,6 +110,42 @@ void RawPacketFileCopy(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * flatFileBytes(state.range(0)));
 }
 BENCHMARK(RawPacketFileCopy)->RangeMultiplier(10)->Range(100, 1000000)->Unit(benchmark::kMillisecond);
+
+// The file work of a conversion with the encoding taken out, the least any conversion can cost:
+// the flat file read a chunk at a time as the conversion reads it and, as each chunk comes in, its
+// share of the packet file's bytes (36 for every 20) written a block at a time as the conversion
+// writes them, through the same replacement.
+void ConversionWithoutEncoding(benchmark::State& state)
+{
+    boardfeed::Module1 module;
+    module.SetFixedPaths();
+    module.FlatFileName = preparedFlatFile(state.range(0));
+    module.ConvertFlatFile();
+    const std::string packets = bytesOf(module.PacketPath);
+    const std::size_t flatBytes = static_cast<std::size_t>(flatFileBytes(state.range(0)));
+    constexpr std::size_t kBlock = boardfeed::PacketBlock::kBlockSize;
+    const std::unique_ptr<char[]> chunk(new char[boardfeed::FlatFileReader::kChunkSize]);
+    auto& files = platform::SequentialFiles::instance();
+    for (auto _ : state) {
+        const int16_t output = files.freeFile();
+        files.openForOutput("C:/bench-without-encoding.pak", output);
+        const int16_t input = files.freeFile();
+        files.openForInput(module.FlatFileName, input);
+        std::size_t read = 0;
+        std::size_t written = 0;
+        while (const std::size_t got = files.readChunk(input, chunk.get(), boardfeed::FlatFileReader::kChunkSize)) {
+            read += got;
+            const std::size_t encoded = packets.size() * read / flatBytes;
+            for (; encoded - written >= kBlock; written += kBlock)
+                files.writeBytes(output, std::string_view(packets).substr(written, kBlock));
+        }
+        files.close(input);
+        files.writeBytes(output, std::string_view(packets).substr(written));
+        files.close(output);
+    }
+    state.SetBytesProcessed(state.iterations() * flatFileBytes(state.range(0)));
+}
+BENCHMARK(ConversionWithoutEncoding)->RangeMultiplier(10)->Range(100, 1000000)->Unit(benchmark::kMillisecond);
 
 // The same rules in an interpreted language (packet_encoder.py), timed by the script itself
 // without the interpreter's start. Its packet file must equal the compiled encoder's.

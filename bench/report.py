@@ -23,11 +23,13 @@ import tempfile
 RATIOS = [
     ("ConvertFlatFile", "RawByteCopy", "a raw byte copy of the flat file (one read, one write through the same replacement)", "lines"),
     ("ConvertFlatFile", "RawPacketFileCopy", "a raw byte copy of the packet file it writes (the same way)", "lines"),
+    ("ConvertFlatFile", "ConversionWithoutEncoding", "its own reads and writes without the encoding", "lines"),
+    ("ConversionWithoutEncoding", "RawByteCopy", "the raw byte copy of the flat file: the least a conversion can cost against it", "lines"),
     ("InterpretedEncoder", "ConvertFlatFile", "the conversion (how many times faster it is)", "lines"),
     ("OpenActivityQuery", "SqliteShellExport", "the sqlite3 command-line export of the same statement", "rows"),
     ("WalkInWindow", "WalkWithoutWindow", "the same walk through the run control without a window", "rows"),
 ]
-GROWTH = [("ConvertFlatFile", "lines"), ("RawByteCopy", "lines"), ("OpenActivityQuery", "rows"),
+GROWTH = [("ConvertFlatFile", "lines"), ("RawByteCopy", "lines"), ("ConversionWithoutEncoding", "lines"), ("OpenActivityQuery", "rows"),
           ("SqliteShellExport", "rows"), ("WalkIntoFlatFile", "rows"), ("WalkWithoutWindow", "rows"),
           ("WalkInWindow", "rows")]
 
@@ -84,7 +86,7 @@ def main():
             if not other:
                 continue
             ratios = [repetitions_of[name][i] / other[i] for i in repetitions_of[name] if i in other]
-            print("  %-18s / %-18s %9s %s: %s   [baseline: %s]" % (figure, baseline, size, unit,
+            print("  %-25s / %-25s %9s %s: %s   [baseline: %s]" % (figure, baseline, size, unit,
                                                                    spread_text(ratios), meaning))
 
     print("\n=== Growth with the work (median ms, and per 1,000 %s) ===" % "lines or rows")
@@ -93,11 +95,11 @@ def main():
         for name in names:
             size = int(name.split("/")[1])
             median = statistics.median(repetitions_of[name].values())
-            print("  %-18s %9d %-5s %10.3f ms   %8.4f ms per 1,000 %s" % (figure, size, unit, median,
+            print("  %-25s %9d %-5s %10.3f ms   %8.4f ms per 1,000 %s" % (figure, size, unit, median,
                                                                         median * 1000 / size, unit))
     for name in ("SqliteShellStart",):
         if name in repetitions_of:
-            print("  %-18s %9s %-5s %10.3f ms   (the shell's start and open, no rows)" % (
+            print("  %-25s %9s %-5s %10.3f ms   (the shell's start and open, no rows)" % (
                 name, "", "", statistics.median(repetitions_of[name].values())))
 
     if chosen and "packet_encoder_bench" not in chosen:

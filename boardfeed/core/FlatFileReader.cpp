@@ -6,7 +6,6 @@ namespace boardfeed {
 
 namespace {
 
-constexpr std::size_t kChunkSize = 1 << 16;
 constexpr char kCr = '\x0D';
 constexpr char kLf = '\x0A';
 

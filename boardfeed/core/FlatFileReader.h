@@ -14,6 +14,8 @@ namespace boardfeed {
 // terminator comes back whole (the line rules of the file layer). Failures raise PlatformError.
 class FlatFileReader {
 public:
+    static constexpr std::size_t kChunkSize = 1 << 16; // bytes read at a time
+
     explicit FlatFileReader(int16_t fileNr);
 
     // The next line, or false when no byte is left. The view holds until the next call.
