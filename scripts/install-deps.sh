@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   cmake make g++ pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc
-  unixodbc unixodbc-dev libsqliteodbc
+  libsqlite3-dev unixodbc unixodbc-dev libsqliteodbc
   libgtest-dev libgmock-dev libbenchmark-dev
   qtkeychain-qt6-dev
   desktop-file-utils appstream dpkg-dev

@@ -1,18 +1,19 @@
 #include "ActivityDatabase.h"
 
 #include "ConnectString.h"
+#include "SqliteDatabase.h"
 
 #include "platform/core/DriveMapping.h"
 #include "platform/core/PlatformError.h"
 #include "platform/qt/QtText.h"
 
-#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
 
 #include <atomic>
+#include <filesystem>
 #include <utility>
 
 using platform::ErrorNumber;
@@ -125,36 +126,34 @@ std::unique_ptr<ActivityConnection> ActivityConnection::openUnmasked(const std::
         fail("The connect string names no database engine this program knows: it must begin with \"ODBC;\" or "
              "\"SQLite;\"");
 
-    const bool odbc = engine == DatabaseEngine::Odbc;
-    const QString driver = odbc ? QStringLiteral("QODBC") : QStringLiteral("QSQLITE");
-    if (!QSqlDatabase::isDriverAvailable(driver))
-        fail("The database driver " + platform::fromQt(driver) + " is not installed");
-
     std::unique_ptr<ActivityConnection> connection(new ActivityConnection(*engine, newConnectionName(), password));
-    QSqlDatabase& database = connection->database_;
-    database = QSqlDatabase::addDatabase(driver, connection->connectionName_);
-
-    if (odbc) {
-        // A password written into the connect string by hand goes the same way as a stored one:
-        // through setPassword, never inside the database name.
-        const std::string withoutPwd = withoutPassword(connectString);
-        const auto fieldsStart = withoutPwd.find(';');
-        const std::string odbcConnection =
-            fieldsStart == std::string::npos ? std::string() : withoutPwd.substr(fieldsStart + 1);
-        database.setDatabaseName(platform::toQt(odbcDatabaseName(dataSourceName, odbcConnection)));
-        // The driver appends ";PWD=" and the password as they stand; braces keep a ";" inside it.
-        database.setPassword(platform::toQt(ConnectString::quotedValue(password)));
-    } else {
+    if (*engine == DatabaseEngine::Sqlite) {
         const std::string file = parsed.value("DATABASE").value_or("");
         if (file.empty())
             fail("The SQLite connect string names no database file (DATABASE=)");
-        // Opening a missing file would create an empty database and hide the mistake.
-        const QString nativeFile = platform::toQt(platform::toNativePath(file));
-        if (!QFileInfo(nativeFile).isFile())
+        // Told apart from a file that SQLite cannot open, in the settings' own words.
+        const std::string nativeFile = platform::toNativePath(file);
+        std::error_code unknown;
+        if (!std::filesystem::is_regular_file(nativeFile, unknown))
             fail("The activity database " + file + " does not exist");
-        database.setDatabaseName(nativeFile);
+        connection->sqlite_ = std::make_unique<SqliteDatabase>(nativeFile);
+        return connection;
     }
 
+    const QString driver = QStringLiteral("QODBC");
+    if (!QSqlDatabase::isDriverAvailable(driver))
+        fail("The database driver " + platform::fromQt(driver) + " is not installed");
+    QSqlDatabase& database = connection->database_;
+    database = QSqlDatabase::addDatabase(driver, connection->connectionName_);
+    // A password written into the connect string by hand goes the same way as a stored one:
+    // through setPassword, never inside the database name.
+    const std::string withoutPwd = withoutPassword(connectString);
+    const auto fieldsStart = withoutPwd.find(';');
+    const std::string odbcConnection =
+        fieldsStart == std::string::npos ? std::string() : withoutPwd.substr(fieldsStart + 1);
+    database.setDatabaseName(platform::toQt(odbcDatabaseName(dataSourceName, odbcConnection)));
+    // The driver appends ";PWD=" and the password as they stand; braces keep a ";" inside it.
+    database.setPassword(platform::toQt(ConnectString::quotedValue(password)));
     if (!database.open())
         fail("The activity database cannot be opened", database.lastError());
     return connection;
@@ -173,6 +172,9 @@ std::unique_ptr<ActivityRows> ActivityConnection::openRows(const std::string& sq
 std::unique_ptr<ActivityRows> ActivityConnection::readRows(const std::string& sql,
                                                            const std::vector<std::string>& columns)
 {
+    if (sqlite_)
+        return sqlite_->readRows(sql, columns);
+
     QSqlQuery query(database_);
     query.setForwardOnly(true);
     query.setNumericalPrecisionPolicy(QSql::HighPrecision); // numbers come back exactly as the database holds them

@@ -13,6 +13,8 @@
 
 namespace boardfeed {
 
+class SqliteDatabase;
+
 // The rows of one statement, read to their end when the statement ran and held in memory, so
 // that the rows can go back to the first one with every driver (many ODBC drivers give no
 // scrollable cursor). Only the columns asked for are kept, in the order they were asked for and
@@ -43,9 +45,9 @@ private:
 };
 
 // An open connection to the activity database. The connect string's first field names the
-// engine: "ODBC;" opens an ODBC data source, "SQLite;" the embedded database file of its
-// DATABASE= field (a drive path). The password (or one written into the connect string by hand)
-// reaches the ODBC driver as its password, never inside the database name. Every failure raises
+// engine: "ODBC;" opens an ODBC data source through Qt's ODBC driver, "SQLite;" the embedded
+// database file of its DATABASE= field (a drive path) through SQLite itself. The password (or one written into the
+// connect string by hand) reaches the ODBC driver as its password, never inside the database name. Every failure raises
 // the database error with the engine's own message; no message holds the connect string or the
 // password.
 class ActivityConnection {
@@ -71,8 +73,9 @@ private:
 
     DatabaseEngine engine_;
     QString connectionName_;
-    std::string secret_; // the password, kept only to take it out of any message
-    QSqlDatabase database_;
+    std::string secret_;                     // the password, kept only to take it out of any message
+    QSqlDatabase database_;                  // an ODBC connection
+    std::unique_ptr<SqliteDatabase> sqlite_; // or an SQLite one
 };
 
 // The database name to hand to the ODBC driver of Qt for an ODBC connection string (the connect

@@ -12,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <regex>
+#include <thread>
 
 namespace {
 
@@ -205,6 +209,51 @@ TEST_F(ActivityQuery, ColumnsAreFoundByNameOnceAndOneThatTheStatementLacksFailsT
         EXPECT_EQ(failure.number(), ErrorNumber::DatabaseError);
         EXPECT_NE(failure.description().find("time_out"), std::string::npos) << failure.description();
     }
+}
+
+TEST_F(ActivityQuery, ValuesComeBackAsTheDatabaseHoldsThemByteForByte)
+{
+    useFixture({problem(1, 101, "A")});
+    const auto rows = boardfeed::ActivityConnection::open("", "SQLite;DATABASE=C:/fixture.sqlite", "")
+                          ->openRows("SELECT 42 AS whole, -7 AS negative, 1.5 AS fraction, "
+                                     "CAST(X'E974E900FF' AS TEXT) AS bytes, '' AS empty",
+                                     {"whole", "negative", "fraction", "bytes", "empty"});
+    const std::vector<std::string> expected{"42", "-7", "1.5", std::string("\xE9t\xE9\x00\xFF", 5), ""};
+    for (std::size_t column = 0; column < expected.size(); ++column)
+        EXPECT_EQ(rows->value(column), std::optional<std::string>(expected[column])) << "column " << column;
+}
+
+TEST_F(ActivityQuery, AFailureAfterTheFirstRowsFailsTheWholeRead)
+{
+    useFixture({problem(1, 101, "A"), problem(2, 101, "A")});
+    const auto connection = boardfeed::ActivityConnection::open("", "SQLite;DATABASE=C:/fixture.sqlite", "");
+    try {
+        // The second row's value overflows while the rows are read, after the statement ran.
+        connection->openRows("SELECT activity_num, CASE WHEN activity_num = 2 THEN abs(-9223372036854775807 - 1) "
+                             "ELSE 0 END AS n FROM activity ORDER BY activity_num",
+                             {"activity_num", "n"});
+        ADD_FAILURE() << "the rows were read";
+    } catch (const PlatformError& failure) {
+        EXPECT_EQ(failure.number(), ErrorNumber::DatabaseError);
+        EXPECT_EQ(failure.description().rfind("Reading the activity rows failed: ", 0), 0u) << failure.description();
+        EXPECT_NE(failure.description().find("overflow"), std::string::npos) << failure.description();
+    }
+}
+
+TEST_F(ActivityQuery, ADatabaseThatAnotherProgramHoldsForAMomentIsWaitedFor)
+{
+    useFixture({problem(42, 101, "A")});
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(enginetest::onDrive("fixture.sqlite").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    EXPECT_NO_THROW(open());
+    release.join();
+    sqlite3_close(other);
+    EXPECT_EQ(query.CurrentActivity().activityNumber, "42");
 }
 
 TEST_F(ActivityQuery, APasswordRepeatedInAnErrorWhileReadingRowsIsTakenOut)
