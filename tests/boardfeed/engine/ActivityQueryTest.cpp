@@ -282,6 +282,15 @@ TEST_F(ActivityQuery, AMissingDatabaseFileFailsAndLeavesNoRowsOfAnEarlierOpen)
     EXPECT_EQ(query.ShowNextActivity(), 0);
 }
 
+TEST_F(ActivityQuery, AFileThatIsNoDatabaseFailsInSqlitesOwnWords)
+{
+    testsupport::putBytes("fixture.sqlite", " 1; 123456;3: 45:7\r\n");
+    enginetest::setDatabaseSettings("", "SQLite;DATABASE=C:/fixture.sqlite");
+    EXPECT_EQ(openFailure(), ErrorNumber::DatabaseError);
+    EXPECT_NE(lastMessage.find("not a database"), std::string::npos) << lastMessage;
+    EXPECT_FALSE(query.ActivityRs);
+}
+
 TEST_F(ActivityQuery, AConnectStringOfAnUnknownEngineFailsWithoutShowingIt)
 {
     enginetest::setDatabaseSettings("Activity", "Ledger;DATABASE=ops;PWD=hidden");
