@@ -131,7 +131,7 @@ std::unique_ptr<ActivityConnection> ActivityConnection::openUnmasked(const std::
         const std::string file = parsed.value("DATABASE").value_or("");
         if (file.empty())
             fail("The SQLite connect string names no database file (DATABASE=)");
-        // Told apart from a file that SQLite cannot open, in the settings' own words.
+        // Named as the settings name it: SQLite would only say that it cannot open the file.
         const std::string nativeFile = platform::toNativePath(file);
         std::error_code unknown;
         if (!std::filesystem::is_regular_file(nativeFile, unknown))

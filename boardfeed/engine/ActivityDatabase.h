@@ -46,10 +46,10 @@ private:
 
 // An open connection to the activity database. The connect string's first field names the
 // engine: "ODBC;" opens an ODBC data source through Qt's ODBC driver, "SQLite;" the embedded
-// database file of its DATABASE= field (a drive path) through SQLite itself. The password (or one written into the
-// connect string by hand) reaches the ODBC driver as its password, never inside the database name. Every failure raises
-// the database error with the engine's own message; no message holds the connect string or the
-// password.
+// database file of its DATABASE= field (a drive path) through SQLite itself. The password (or
+// one written into the connect string by hand) reaches the ODBC driver as its password, never
+// inside the database name. Every failure raises the database error with the engine's own
+// message; no message holds the connect string or the password.
 class ActivityConnection {
 public:
     static std::unique_ptr<ActivityConnection> open(const std::string& dataSourceName, const std::string& connectString,
