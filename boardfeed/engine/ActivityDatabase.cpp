@@ -92,8 +92,8 @@ std::string odbcDatabaseName(const std::string& dataSourceName, const std::strin
     return odbc.fields.empty() ? dataSource : dataSource + odbc.text();
 }
 
-ActivityConnection::ActivityConnection(DatabaseEngine engine, const QString& connectionName, std::string secret)
-    : engine_(engine), connectionName_(connectionName), secret_(std::move(secret))
+ActivityConnection::ActivityConnection(const QString& connectionName, std::string secret)
+    : connectionName_(connectionName), secret_(std::move(secret))
 {
 }
 
@@ -126,7 +126,7 @@ std::unique_ptr<ActivityConnection> ActivityConnection::openUnmasked(const std::
         fail("The connect string names no database engine this program knows: it must begin with \"ODBC;\" or "
              "\"SQLite;\"");
 
-    std::unique_ptr<ActivityConnection> connection(new ActivityConnection(*engine, newConnectionName(), password));
+    std::unique_ptr<ActivityConnection> connection(new ActivityConnection(newConnectionName(), password));
     if (*engine == DatabaseEngine::Sqlite) {
         const std::string file = parsed.value("DATABASE").value_or("");
         if (file.empty())

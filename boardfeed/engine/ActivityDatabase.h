@@ -58,7 +58,7 @@ public:
     ActivityConnection(const ActivityConnection&) = delete;
     ActivityConnection& operator=(const ActivityConnection&) = delete;
 
-    DatabaseEngine engine() const { return engine_; }
+    DatabaseEngine engine() const { return sqlite_ ? DatabaseEngine::Sqlite : DatabaseEngine::Odbc; }
 
     // Runs the statement as it stands, in the engine's own dialect, and reads all its rows, of
     // each only the columns named (letter case aside), found once for the whole result. A
@@ -66,12 +66,11 @@ public:
     std::unique_ptr<ActivityRows> openRows(const std::string& sql, const std::vector<std::string>& columns);
 
 private:
-    ActivityConnection(DatabaseEngine engine, const QString& connectionName, std::string secret);
+    ActivityConnection(const QString& connectionName, std::string secret);
     static std::unique_ptr<ActivityConnection>
     openUnmasked(const std::string& dataSourceName, const std::string& connectString, const std::string& password);
     std::unique_ptr<ActivityRows> readRows(const std::string& sql, const std::vector<std::string>& columns);
 
-    DatabaseEngine engine_;
     QString connectionName_;
     std::string secret_;                     // the password, kept only to take it out of any message
     QSqlDatabase database_;                  // an ODBC connection
