@@ -1,6 +1,6 @@
 #pragma once
 
-#include "boardfeed/engine/SettingsFile.h"
+#include "boardfeed/engine/settings/SettingsFile.h"
 #include "boardfeed/sampledata/ActivityTableWriter.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "SampleData.h"
 
 #include "boardfeed/core/Module1.h"
-#include "boardfeed/engine/DatabaseSettings.h"
+#include "boardfeed/engine/settings/DatabaseSettings.h"
 #include "platform/core/DriveMapping.h"
 #include "platform/core/PlatformError.h"
 #include "platform/qt/QtText.h"

@@ -2,9 +2,8 @@
 
 #include "ui_DataSourceDialog.h"
 
-#include "boardfeed/engine/DatabaseSettings.h"
-#include "boardfeed/engine/OdbcDataSources.h"
-#include "boardfeed/engine/RunSettings.h"
+#include "boardfeed/engine/settings/DatabaseSettings.h"
+#include "boardfeed/engine/database/OdbcDataSources.h"
 
 #include "platform/core/MessageBoxes.h"
 #include "platform/qt/QtText.h"
@@ -50,7 +49,7 @@ void DataSourceDialog::showFields()
         toQt(!odbc && fields.databaseName.empty() ? kDefaultActivityDatabase : fields.databaseName));
     m_ui->user->setText(toQt(fields.user));
     m_ui->password->setText(toQt(fields.password));
-    m_ui->requeryEachRefresh->setChecked(RunSettings::read().RequeryEachRefresh);
+    m_ui->requeryEachRefresh->setChecked(fields.requeryEachRefresh);
     m_ui->storeNotice->setText(toQt(setup_.storeNotice()));
     m_ui->storeNotice->setVisible(!setup_.storeNotice().empty());
     m_ui->testAnswer->clear();
@@ -67,6 +66,7 @@ void DataSourceDialog::takeFields()
         fields.databaseName = kDefaultActivityDatabase;
     fields.user = fromQt(m_ui->user->text().trimmed());
     fields.password = fromQt(m_ui->password->text());
+    fields.requeryEachRefresh = m_ui->requeryEachRefresh->isChecked();
 }
 
 // The embedded database is a file: it has no data source, user or password.
@@ -114,7 +114,6 @@ void DataSourceDialog::accept()
         platform::messageBoxes().showOk(answer.message, title);
         return;
     }
-    RunSettings::saveRequeryEachRefresh(m_ui->requeryEachRefresh->isChecked());
     QDialog::accept();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "boardfeed/engine/DataSourceSetup.h"
+#include "boardfeed/windowlogic/DataSourceSetup.h"
 
 #include <QDialog>
 

@@ -5,7 +5,7 @@
 #include "ui_Form1.h"
 
 #include "boardfeed/core/Module1.h"
-#include "boardfeed/engine/CommandLine.h"
+#include "boardfeed/windows/CommandLine.h"
 
 #include "platform/core/MessageBoxes.h"
 #include "platform/core/ProgramControl.h"

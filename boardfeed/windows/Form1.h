@@ -2,10 +2,10 @@
 
 #include "StreamPicker.h"
 
-#include "boardfeed/engine/EventLoopHandOver.h"
-#include "boardfeed/engine/MainWindowActions.h"
-#include "boardfeed/engine/RunControl.h"
-#include "boardfeed/engine/RunView.h"
+#include "boardfeed/engine/run/EventLoopHandOver.h"
+#include "boardfeed/windowlogic/MainWindowActions.h"
+#include "boardfeed/engine/run/RunControl.h"
+#include "boardfeed/engine/run/RunView.h"
 
 #include <QElapsedTimer>
 #include <QWidget>

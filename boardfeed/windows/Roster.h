@@ -2,7 +2,7 @@
 
 #include "StreamPicker.h"
 
-#include "boardfeed/engine/StreamConfiguration.h"
+#include "boardfeed/windowlogic/StreamConfiguration.h"
 
 #include <QWidget>
 

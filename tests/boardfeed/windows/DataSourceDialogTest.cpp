@@ -1,8 +1,8 @@
 // The "Data source" window: its controls, Test, OK and Cancel, and that no text it shows holds
 // the password.
 #include "boardfeed/windows/DataSourceDialog.h"
-#include "boardfeed/engine/OdbcDataSources.h"
-#include "boardfeed/engine/PasswordSource.h"
+#include "boardfeed/engine/database/OdbcDataSources.h"
+#include "boardfeed/engine/credentials/PasswordSource.h"
 
 #include "DataSourceTestSupport.h"
 #include "Scripted.h"
@@ -171,7 +171,7 @@ TEST_F(DataSourceWindow, WithoutAStoreTheWindowSaysSoAndAsksBeforeUsingThePasswo
     EXPECT_EQ(question.find(kPassword), std::string::npos);
     EXPECT_EQ(boxes.yesNoQuestions[0].title, "Data source");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(passwords.passwordFor(datasourcetest::settingsFor("Activity")), kPassword);
+    EXPECT_EQ(passwords.passwordFor(datasourcetest::settingsFor("Activity")).reveal(), kPassword);
     EXPECT_EQ(datasourcetest::filesHolding(kPassword), std::vector<std::string>{});
 }
 

@@ -1,7 +1,7 @@
 // The box "Run the query again at every refresh" of the "Data source" window: it shows the
 // setting RequeryEachRefresh, OK saves it and Cancel leaves it.
-#include "boardfeed/engine/PasswordSource.h"
-#include "boardfeed/engine/RunSettings.h"
+#include "boardfeed/engine/credentials/PasswordSource.h"
+#include "boardfeed/engine/settings/RunSettings.h"
 #include "boardfeed/windows/DataSourceDialog.h"
 
 #include "DataSourceTestSupport.h"

@@ -3,7 +3,7 @@
 #include "EngineTestSupport.h"
 #include "Scripted.h"
 
-#include "boardfeed/engine/SettingsFile.h"
+#include "boardfeed/engine/settings/SettingsFile.h"
 
 #include <QAbstractSlider>
 #include <QApplication>

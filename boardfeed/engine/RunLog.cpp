@@ -1,3 +1,0 @@
-#include "RunLog.h"
-
-Q_LOGGING_CATEGORY(boardfeedLog, "wallboard.boardfeed")

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "boardfeed/core/query/Password.h"
+
+#include <optional>
+#include <string>
+
+namespace boardfeed {
+
+struct DatabaseSettings;
+
+// Where the password of the activity database comes from when the database is opened. It never
+// lives in the settings file, a log or a window.
+class PasswordSource {
+public:
+    virtual ~PasswordSource() = default;
+    // The password for the data source of the settings; empty where none belongs.
+    virtual Password passwordFor(const DatabaseSettings& settings) const = 0;
+};
+
+// The program's passwords: the system's credential store, one entry per data source, and a
+// password that the user chose to use for this run only because no store was available. Only an
+// ODBC connect string without a PWD= of its own takes a password from here; the embedded
+// database needs none, and the store is not asked for it.
+class StoredPasswords : public PasswordSource {
+public:
+    Password passwordFor(const DatabaseSettings& settings) const override;
+
+    // Uses `password` for `dataSourceName` until the program ends, before asking the store.
+    void UseForThisRun(std::string dataSourceName, std::string password);
+    // From now on the credential store counts again, not a password given for this run only.
+    void ForgetThisRun() { thisRun_.reset(); }
+
+private:
+    struct ThisRun {
+        std::string dataSourceName;
+        std::string password;
+    };
+    std::optional<ThisRun> thisRun_;
+};
+
+} // namespace boardfeed

@@ -1,0 +1,124 @@
+#include "boardfeed/engine/database/OdbcConnection.h"
+
+#include "boardfeed/engine/database/ActivityRows.h"
+#include "boardfeed/engine/database/DatabaseFailure.h"
+
+#include "platform/qt/QtText.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+#include <atomic>
+
+namespace boardfeed {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what, const QSqlError& error)
+{
+    const std::string message = platform::fromQt(error.text().trimmed());
+    failDatabase(message.empty() ? what : what + ": " + message);
+}
+
+// The text of a value as the database gives it; whole numbers without a detour through Qt's text.
+std::string textOf(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return std::to_string(value.toLongLong());
+    case QMetaType::ULongLong:
+    case QMetaType::UInt:
+        return std::to_string(value.toULongLong());
+    default:
+        return platform::fromQt(value.toString());
+    }
+}
+
+QString newConnectionName()
+{
+    static std::atomic<unsigned> counter{0};
+    return QStringLiteral("boardfeed-activity-%1").arg(++counter);
+}
+
+} // namespace
+
+std::string odbcDatabaseName(const std::string& dataSourceName, ConnectString odbc)
+{
+    if (odbc.value("DRIVER") || odbc.value("SERVER"))
+        return odbc.fieldsText();
+
+    const std::string dataSource = dataSourceName.empty() ? odbc.value("DSN").value_or("") : dataSourceName;
+    odbc.remove("DSN");
+    return odbc.fields.empty() ? dataSource : dataSource + ";" + odbc.fieldsText();
+}
+
+OdbcConnection::OdbcConnection(const Password& password)
+    : ActivityConnection(password), connectionName_(newConnectionName())
+{
+}
+
+OdbcConnection::~OdbcConnection()
+{
+    database_.close();
+    database_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+std::unique_ptr<ActivityConnection> OdbcConnection::open(const std::string& dataSourceName,
+                                                         const ConnectString& parsed, const Password& password)
+{
+    const QString driver = QStringLiteral("QODBC");
+    if (!QSqlDatabase::isDriverAvailable(driver))
+        failDatabase("The database driver " + platform::fromQt(driver) + " is not installed");
+
+    std::unique_ptr<OdbcConnection> connection(new OdbcConnection(password));
+    QSqlDatabase& database = connection->database_;
+    database = QSqlDatabase::addDatabase(driver, connection->connectionName_);
+    // A password written into the connect string by hand goes the same way as a stored one:
+    // through setPassword, never inside the database name.
+    ConnectString odbc = parsed;
+    odbc.remove("PWD");
+    database.setDatabaseName(platform::toQt(odbcDatabaseName(dataSourceName, std::move(odbc))));
+    // The driver appends ";PWD=" and the password as they stand; braces keep a ";" inside it.
+    database.setPassword(platform::toQt(ConnectString::quotedValue(password.reveal())));
+    if (!database.open())
+        fail("The activity database cannot be opened", database.lastError());
+    return connection;
+}
+
+std::unique_ptr<ActivityRows> OdbcConnection::readRows(const std::string& sql, const std::vector<std::string>& columns)
+{
+    QSqlQuery query(database_);
+    query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision); // numbers come back exactly as the database holds them
+    if (!query.exec(platform::toQt(sql)))
+        fail("The activity query failed", query.lastError());
+
+    const QSqlRecord record = query.record();
+    std::vector<int> places;
+    for (const std::string& column : columns) {
+        const int place = record.indexOf(platform::toQt(column)); // letter case aside
+        if (place < 0)
+            failDatabase("The activity statement gives no column " + column);
+        places.push_back(place);
+    }
+
+    std::vector<ActivityRows::Value> values;
+    std::size_t rowCount = 0;
+    while (query.next()) {
+        ++rowCount;
+        for (const int place : places) {
+            const QVariant value = query.value(place);
+            values.push_back(value.isNull() ? std::nullopt : ActivityRows::Value(textOf(value)));
+        }
+    }
+    // A connection lost while reading ends the rows early; that is a failure, not a short result.
+    if (query.lastError().isValid())
+        fail("Reading the activity rows failed", query.lastError());
+    return std::make_unique<ActivityRows>(columns.size(), rowCount, std::move(values));
+}
+
+} // namespace boardfeed

@@ -1,0 +1,102 @@
+#include "boardfeed/engine/database/SqliteConnection.h"
+
+#include "boardfeed/engine/database/ActivityRows.h"
+#include "boardfeed/engine/database/DatabaseFailure.h"
+
+#include "platform/core/DriveMapping.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#include <strings.h>
+
+namespace boardfeed {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what, sqlite3* handle) { failDatabase(what + ": " + sqlite3_errmsg(handle)); }
+
+// Finalizes the statement on every way out.
+struct PreparedStatement {
+    sqlite3_stmt* statement = nullptr;
+    ~PreparedStatement() { sqlite3_finalize(statement); }
+};
+
+std::vector<int> placesOf(sqlite3_stmt* statement, const std::vector<std::string>& columns)
+{
+    std::vector<int> places;
+    const int columnCount = sqlite3_column_count(statement);
+    for (const std::string& column : columns) {
+        int place = 0;
+        while (place < columnCount && strcasecmp(sqlite3_column_name(statement, place), column.c_str()) != 0)
+            ++place;
+        if (place == columnCount)
+            failDatabase("The activity statement gives no column " + column);
+        places.push_back(place);
+    }
+    return places;
+}
+
+} // namespace
+
+std::unique_ptr<ActivityConnection> SqliteConnection::open(const ConnectString& parsed, const Password& password)
+{
+    const std::string file = parsed.value("DATABASE").value_or("");
+    if (file.empty())
+        failDatabase("The SQLite connect string names no database file (DATABASE=)");
+    // Named as the settings name it: SQLite would only say that it cannot open the file.
+    const std::string nativeFile = platform::toNativePath(file);
+    std::error_code unknown;
+    if (!std::filesystem::is_regular_file(nativeFile, unknown))
+        failDatabase("The activity database " + file + " does not exist");
+    return std::unique_ptr<ActivityConnection>(new SqliteConnection(nativeFile, password));
+}
+
+SqliteConnection::SqliteConnection(const std::string& nativePath, const Password& password)
+    : ActivityConnection(password)
+{
+    const int opened = sqlite3_open_v2(nativePath.c_str(), &handle_, SQLITE_OPEN_READWRITE, nullptr);
+    if (opened != SQLITE_OK) {
+        const std::string message = handle_ ? sqlite3_errmsg(handle_) : sqlite3_errstr(opened);
+        sqlite3_close(handle_);
+        failDatabase("The activity database cannot be opened: " + message);
+    }
+    sqlite3_busy_timeout(handle_, kBusyWaitMs);
+}
+
+SqliteConnection::~SqliteConnection() { sqlite3_close(handle_); }
+
+std::unique_ptr<ActivityRows> SqliteConnection::readRows(const std::string& sql, const std::vector<std::string>& columns)
+{
+    PreparedStatement prepared;
+    if (sqlite3_prepare_v2(handle_, sql.data(), static_cast<int>(sql.size()), &prepared.statement, nullptr) !=
+        SQLITE_OK)
+        fail("The activity query failed", handle_);
+    sqlite3_stmt* statement = prepared.statement;
+    if (!statement)
+        failDatabase("The activity query failed: the statement is empty");
+    const std::vector<int> places = placesOf(statement, columns);
+
+    std::vector<ActivityRows::Value> values;
+    std::size_t rowCount = 0;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        ++rowCount;
+        for (const int place : places) {
+            if (sqlite3_column_type(statement, place) == SQLITE_NULL) {
+                values.emplace_back();
+                continue;
+            }
+            // The text first, then its length: asking for the text may make it.
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, place));
+            values.emplace_back(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, place))));
+        }
+    }
+    // A failure while reading ends the rows early; that is a failure, not a short result.
+    if (step != SQLITE_DONE)
+        fail("Reading the activity rows failed", handle_);
+    return std::make_unique<ActivityRows>(columns.size(), rowCount, std::move(values));
+}
+
+} // namespace boardfeed

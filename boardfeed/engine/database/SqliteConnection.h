@@ -1,0 +1,32 @@
+#pragma once
+
+#include "boardfeed/engine/database/ActivityConnection.h"
+
+struct sqlite3;
+
+namespace boardfeed {
+
+// An embedded SQLite database file, opened and read with SQLite itself: of each row only the
+// columns named are read, as the bytes SQLite holds them, where Qt's rows would turn every column
+// of every row into Qt's values and UTF-16 texts first.
+class SqliteConnection : public ActivityConnection {
+public:
+    // The file of the DATABASE= field must exist; it is never created. A file that another
+    // program is writing is waited for up to kBusyWaitMs before the statement fails.
+    static std::unique_ptr<ActivityConnection> open(const ConnectString& parsed, const Password& password);
+    ~SqliteConnection() override;
+
+    DatabaseEngine engine() const override { return DatabaseEngine::Sqlite; }
+
+    static constexpr int kBusyWaitMs = 5000;
+
+protected:
+    std::unique_ptr<ActivityRows> readRows(const std::string& sql, const std::vector<std::string>& columns) override;
+
+private:
+    SqliteConnection(const std::string& nativePath, const Password& password);
+
+    sqlite3* handle_ = nullptr;
+};
+
+} // namespace boardfeed

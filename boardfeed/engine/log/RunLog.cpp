@@ -1,0 +1,3 @@
+#include "boardfeed/engine/log/RunLog.h"
+
+Q_LOGGING_CATEGORY(boardfeedLog, "wallboard.boardfeed")

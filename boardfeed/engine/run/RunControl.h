@@ -1,0 +1,76 @@
+#pragma once
+
+#include "boardfeed/core/ConversionGate.h"
+#include "boardfeed/engine/settings/DatabaseSettings.h"
+#include "boardfeed/engine/run/RunReport.h"
+#include "boardfeed/engine/settings/RunSettings.h"
+
+#include <QDateTime>
+#include <QObject>
+
+#include <functional>
+#include <string>
+
+namespace boardfeed {
+
+class ActivityQuery;
+class Module1;
+class RunView;
+
+// What happens between Start and Stop: a single shot writes a time-stamp line; a continuous run
+// rewrites the current stream's flat file whenever the timer says a refresh is due and, on every
+// pass of its loop where the flat file or the packet file changed, converts it into the packet
+// file. The loop runs inside Start and hands control to the event loop before each step of its
+// walk and once per pass, where it waits a little when nothing is waiting; Stop and the timer
+// act only on the flags Running and CycleDone of the module.
+class RunControl {
+public:
+    using Clock = std::function<QDateTime()>;
+
+    RunControl(Module1& module, ActivityQuery& query, RunView& view, Clock clock = &QDateTime::currentDateTime);
+
+    // "&Start": opens the activity query, then makes a single shot or a continuous run, by the
+    // start mode. Ignored while a run is under way. A failure of the database is shown in one
+    // message box; the run ends and the window returns to its idle state.
+    void Start();
+    // Start without anyone at the window: a failure of the database shows no box; the run
+    // waits with "S&top" shown and tries again at every tick, until it starts or Stop.
+    void StartUnattended();
+    // "S&top": the run ends after its current pass; a Start waiting for the database gives up.
+    void Stop();
+    // A tick of the timer: a refresh becomes due, or not, and the indicator shows which.
+    void Beat();
+    // The interval slider: the timer's interval and the indicator's caption follow it.
+    void Interval();
+
+    // The walk: one line per row of the result set, from its first row; the run can be
+    // stopped before each step. Returns the number of lines printed.
+    int WriteActivities();
+    // The continuous loop, until Stop.
+    void RunContinuous();
+
+private:
+    enum class Attended { Yes, No };
+
+    void StartRun(Attended attended);
+    void SingleShot();
+    void Refresh(bool firstOfRun);
+    void ConvertWhenChanged();
+    bool PrintCurrentRow();
+    void ShowCurrentRow();
+    void ReturnToIdleAfter(const std::string& failure);
+
+    Module1& module_;
+    ActivityQuery& query_;
+    RunView& view_;
+    Clock clock_;
+    RunReport report_;
+    RunSettings settings_;
+    DatabaseSettings database_; // as read at Start; a re-query opens the same database
+    ConversionGate gate_;
+    QObject retryContext_; // the retries that ticks post go away with the run control
+    bool startUnderWay_ = false;
+    bool startWaitsForDatabase_ = false;
+};
+
+} // namespace boardfeed

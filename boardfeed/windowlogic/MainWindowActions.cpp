@@ -1,0 +1,100 @@
+#include "boardfeed/windowlogic/MainWindowActions.h"
+
+#include "boardfeed/engine/settings/SettingsFile.h"
+#include "boardfeed/core/Module1.h"
+
+#include "platform/core/DriveMapping.h"
+#include "platform/core/PlatformError.h"
+#include "platform/core/ProgramControl.h"
+#include "platform/qt/QtText.h"
+
+#include <QProcess>
+#include <QSettings>
+#include <QStringList>
+
+#include <filesystem>
+
+namespace boardfeed {
+
+LoadShown MainWindowActions::Load()
+{
+    std::string failure;
+    try {
+        module_.LoadStreamTable();
+    } catch (const platform::PlatformError& error) {
+        module_.StreamCount = 0;
+        failure = platform::errorMessage(error);
+    }
+    module_.StreamIndex = 1;
+    module_.Running = false;
+    module_.CycleDone = false;
+    module_.FlatFileName = module_.StreamFile.at(module_.StreamIndex);
+    module_.LogFileName = module_.StreamFile.at(module_.StreamIndex);
+    module_.StreamCaption = module_.FlatFileName;
+    return {{"1", module_.StreamCaption}, failure};
+}
+
+StreamShown MainWindowActions::SelectStream(int16_t n)
+{
+    module_.StreamIndex = n;
+    module_.LogFileName = module_.StreamFile.at(n);
+    module_.FlatFileName = module_.StreamFile.at(n);
+    return {std::to_string(n), module_.FlatFileName};
+}
+
+namespace {
+
+std::string quotedWord(const std::string& word)
+{
+    return word.find_first_of(" \t") == std::string::npos ? word : '"' + word + '"';
+}
+
+// The command line as a user would type it again, a word with blanks in double quotes.
+std::string commandLineOf(const EditorCommand& command)
+{
+    std::string line = quotedWord(command.Program);
+    for (const std::string& word : command.Arguments)
+        line += ' ' + quotedWord(word);
+    return line;
+}
+
+} // namespace
+
+void MainWindowActions::DisplayLog() const
+{
+    EditorCommand command = textEditorCommand();
+    // A stream without a path opens the editor on no file. The path goes as an absolute one, so
+    // that a path that begins with "-" reaches the editor as a file, never as an option.
+    if (!module_.LogFileName.empty())
+        command.Arguments.push_back(std::filesystem::absolute(platform::toNativePath(module_.LogFileName)).string());
+    try {
+        platform::startProgram(command.Program, command.Arguments);
+    } catch (const platform::PlatformError& failure) {
+        std::string message =
+            "The text editor could not be started: " + commandLineOf(command) + " (" + failure.description() + ").";
+#ifndef Q_OS_WIN
+        message += " The setting Editor in " + platform::fromQt(openSettings()->fileName()) + " chooses another.";
+#endif
+        throw platform::PlatformError(failure.number(), message);
+    }
+}
+
+EditorCommand textEditorCommand()
+{
+#ifdef Q_OS_WIN
+    return {"notepad", {}};
+#else
+    const auto settings = openSettings();
+    // The user's own setting may carry options ("gedit --new-window"); it is split into words,
+    // never handed to a shell.
+    const QStringList words = QProcess::splitCommand(settings->value(QStringLiteral("Editor")).toString());
+    if (words.isEmpty())
+        return {"xdg-open", {}};
+    EditorCommand command{platform::fromQt(words.first()), {}};
+    for (qsizetype i = 1; i < words.size(); ++i)
+        command.Arguments.push_back(platform::fromQt(words.at(i)));
+    return command;
+#endif
+}
+
+} // namespace boardfeed

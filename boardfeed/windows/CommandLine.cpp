@@ -1,0 +1,64 @@
+#include "boardfeed/windows/CommandLine.h"
+
+#include "boardfeed/core/Module1.h"
+#include "platform/qt/ProgramCommandLine.h"
+
+namespace boardfeed {
+
+namespace {
+
+CommandLine exitWith(const platform::CommandLineEnd& end)
+{
+    CommandLine read;
+    read.outcome = CommandLine::Outcome::Exit;
+    read.exitCode = end.exitCode;
+    read.text = end.text;
+    read.textIsError = end.isError;
+    return read;
+}
+
+} // namespace
+
+CommandLine readCommandLine(const QStringList& arguments)
+{
+    platform::ProgramCommandLine line(QStringLiteral("Boardfeed"), QStringLiteral(BOARDFEED_VERSION),
+                                      QStringLiteral("Runs the activity query on a timer, writes the open problems "
+                                                     "into the flat file of the current stream and encodes it into "
+                                                     "the packet file the wall board reads."),
+                                      QStringLiteral("[options]"));
+    const QCommandLineOption start(QStringLiteral("start"),
+                                   QStringLiteral("Starts a run once the window is loaded, as Start does. When the "
+                                                  "database cannot be opened, tries again at every tick."));
+    const QCommandLineOption stream(QStringLiteral("stream"),
+                                    QStringLiteral("Selects stream <N> (1 to 20) instead of stream 1."),
+                                    QStringLiteral("N"));
+    const QCommandLineOption singleShot(QStringLiteral("single-shot"),
+                                        QStringLiteral("Selects the start mode Single Shot."));
+    const QCommandLineOption severityTwo(QStringLiteral("sev2"), QStringLiteral("Ticks Display Sev2."));
+    QCommandLineParser& parser = line.parser();
+    parser.addOptions({start, stream, singleShot, severityTwo});
+
+    if (const auto end = line.parse(arguments))
+        return exitWith(*end);
+    if (!parser.positionalArguments().isEmpty())
+        return exitWith(
+            line.mistake(QStringLiteral("Unexpected argument: '%1'.").arg(parser.positionalArguments().first())));
+
+    CommandLine read;
+    read.options.start = parser.isSet(start);
+    read.options.singleShot = parser.isSet(singleShot);
+    read.options.severityTwo = parser.isSet(severityTwo);
+    if (parser.isSet(stream)) {
+        const QString value = parser.value(stream);
+        bool isNumber = false;
+        const int number = value.toInt(&isNumber);
+        if (!isNumber || number < 1 || number > Module1::kMaxStreams)
+            return exitWith(line.mistake(QStringLiteral("--stream takes a stream number from 1 to %1, not '%2'.")
+                                             .arg(Module1::kMaxStreams)
+                                             .arg(value)));
+        read.options.stream = static_cast<int16_t>(number);
+    }
+    return read;
+}
+
+} // namespace boardfeed

@@ -1,0 +1,50 @@
+#include "platform/qt/RotatingLogFile.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+
+#include <utility>
+
+namespace platform {
+
+RotatingLogFile::RotatingLogFile(QString path, qint64 capBytes, int keptFiles)
+    : path_(std::move(path)), capBytes_(capBytes), keptFiles_(keptFiles), file_(path_)
+{
+}
+
+bool RotatingLogFile::open()
+{
+    if (file_.isOpen())
+        return true;
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    return file_.open(QIODevice::WriteOnly | QIODevice::Append);
+}
+
+void RotatingLogFile::rotate()
+{
+    file_.close();
+    const auto numbered = [this](int n) { return path_ + QLatin1Char('.') + QString::number(n); };
+    QFile::remove(numbered(keptFiles_));
+    for (int n = keptFiles_ - 1; n >= 1; --n)
+        QFile::rename(numbered(n), numbered(n + 1));
+    if (keptFiles_ > 0)
+        QFile::rename(path_, numbered(1));
+    else
+        QFile::remove(path_);
+}
+
+void RotatingLogFile::write(const QByteArray& line)
+{
+    if (!open())
+        return;
+    if (file_.size() > 0 && file_.size() + line.size() > capBytes_) {
+        rotate();
+        if (!open())
+            return;
+    }
+    file_.write(line);
+    file_.flush();
+}
+
+} // namespace platform

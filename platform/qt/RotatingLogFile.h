@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+class QByteArray;
+
+namespace platform {
+
+// A log file that never grows past its cap: before a line would take it over, the file becomes
+// <name>.1, an earlier <name>.1 becomes <name>.2 and so on, and the oldest beyond the number
+// kept goes away. A file that cannot be written loses its lines; the program goes on.
+class RotatingLogFile {
+public:
+    RotatingLogFile(QString path, qint64 capBytes, int keptFiles);
+
+    void write(const QByteArray& line);
+
+    const QString& path() const { return path_; }
+
+private:
+    void rotate();
+    bool open();
+
+    QString path_;
+    qint64 capBytes_;
+    int keptFiles_;
+    QFile file_;
+};
+
+} // namespace platform

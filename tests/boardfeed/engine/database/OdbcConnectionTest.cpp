@@ -1,0 +1,127 @@
+// The database layer over ODBC, through the driver manager and the SQLite ODBC driver.
+#include "boardfeed/engine/database/ActivityConnection.h"
+#include "boardfeed/engine/database/OdbcConnection.h"
+#include "boardfeed/engine/database/ActivityQuery.h"
+#include "boardfeed/engine/database/ActivityRows.h"
+#include "boardfeed/core/query/ActivityStatement.h"
+#include "boardfeed/engine/settings/DatabaseSettings.h"
+#include "boardfeed/engine/credentials/PasswordSource.h"
+
+#include "CaseNames.h"
+#include "EngineTestSupport.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using boardfeed::ActivityConnection;
+using boardfeed::ActivityRecord;
+using platform::ErrorNumber;
+using platform::PlatformError;
+
+struct FixedPassword : boardfeed::PasswordSource {
+    boardfeed::Password passwordFor(const boardfeed::DatabaseSettings&) const override { return boardfeed::Password("S3cret-pass"); }
+};
+
+class OdbcDatabase : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string actDt = boardfeed::actDtBefore(QDateTime::currentDateTime(), 60);
+        ActivityRecord second{2, 101, std::string("B"), actDt, {}, {}, std::string("PROBLEM"), std::string("OPENED")};
+        ActivityRecord first = second;
+        first.activityNum = 1;
+        first.clientId.reset();
+        ActivityRecord third = second;
+        third.activityNum = 3;
+        boardfeed::createActivityDatabase("C:/odbc.sqlite", {third, first, second});
+    }
+    void TearDown() override
+    {
+        testsupport::removeOnDrive("odbc.sqlite");
+        enginetest::clearDatabaseSettings();
+    }
+    static std::string connectString() { return "ODBC;DRIVER=SQLite3;DATABASE=" + enginetest::onDrive("odbc.sqlite"); }
+};
+
+TEST_F(OdbcDatabase, APlainSelectIsWalkedToItsEndAndBackToItsFirstRow)
+{
+    auto connection = ActivityConnection::open({"", connectString()}, boardfeed::Password(""));
+    EXPECT_EQ(connection->engine(), boardfeed::DatabaseEngine::Odbc);
+    auto rows = connection->openRows("SELECT activity_num, client_id FROM activity ORDER BY activity_num",
+                                     {"activity_num", "client_id"});
+
+    std::vector<std::string> numbers;
+    for (; !rows->eof(); rows->moveNext())
+        numbers.push_back(rows->value(0).value_or("null"));
+    EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_THROW(rows->value(0), PlatformError);
+    EXPECT_THROW(rows->moveNext(), PlatformError);
+
+    rows->moveFirst();
+    EXPECT_EQ(rows->value(0), std::optional<std::string>("1"));
+    EXPECT_EQ(rows->value(1), std::nullopt);
+}
+
+TEST_F(OdbcDatabase, TheActivityStatementGoesUnchangedAndTheRefusalReachesTheCaller)
+{
+    enginetest::setDatabaseSettings("", connectString());
+    boardfeed::StoredPasswords passwords;
+    boardfeed::ActivityQuery query(passwords);
+    try {
+        query.OpenActivityQuery("", boardfeed::DatabaseSettings::read());
+        ADD_FAILURE() << "SQLite ran the statement of the activity server";
+    } catch (const PlatformError& failure) {
+        EXPECT_EQ(failure.number(), ErrorNumber::DatabaseError);
+        // SQLite's own words about the server's dialect.
+        EXPECT_NE(failure.description().find("syntax error"), std::string::npos) << failure.description();
+    }
+    EXPECT_EQ(query.ActivitySql, boardfeed::activityStatement(""));
+}
+
+TEST_F(OdbcDatabase, AnUnknownDataSourceFailsWithoutShowingTheConnectStringOrPassword)
+{
+    enginetest::setDatabaseSettings("NoSuchActivitySource", "ODBC;DATABASE=ops;DSN=NoSuchActivitySource");
+    const FixedPassword password;
+    boardfeed::ActivityQuery query(password);
+    try {
+        query.OpenActivityQuery("", boardfeed::DatabaseSettings::read());
+        ADD_FAILURE() << "an unknown data source opened";
+    } catch (const PlatformError& failure) {
+        EXPECT_EQ(failure.number(), ErrorNumber::DatabaseError);
+        EXPECT_FALSE(failure.description().empty());
+        EXPECT_EQ(failure.description().find("S3cret"), std::string::npos) << failure.description();
+        EXPECT_EQ(failure.description().find("DATABASE=ops"), std::string::npos) << failure.description();
+    }
+    EXPECT_FALSE(query.ActivityDb);
+}
+
+struct OdbcNameCase {
+    std::string dataSourceName, connection, expected;
+};
+
+void PrintTo(const OdbcNameCase& c, std::ostream* out) { *out << '"' << c.connection << '"'; }
+
+class OdbcDatabaseName : public ::testing::TestWithParam<OdbcNameCase> {};
+
+TEST_P(OdbcDatabaseName, StartsWithTheBareDataSourceUnlessADriverOrServerIsNamed)
+{
+    const OdbcNameCase& c = GetParam();
+    EXPECT_EQ(boardfeed::odbcDatabaseName(c.dataSourceName, boardfeed::ConnectString::parse(";" + c.connection)),
+              c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ConnectStrings, OdbcDatabaseName,
+    ::testing::Values(OdbcNameCase{"Activity", "DATABASE=ops;DSN=Activity", "Activity;DATABASE=ops"},
+                      OdbcNameCase{"Activity", "", "Activity"},
+                      OdbcNameCase{"", "DATABASE=ops;dsn=Other", "Other;DATABASE=ops"},
+                      OdbcNameCase{"Activity", "DATABASE={a;b};DSN=Activity;UID=feed",
+                                   "Activity;DATABASE={a;b};UID=feed"},
+                      OdbcNameCase{"Ignored", "DRIVER=SQLite3;DATABASE=/x.db", "DRIVER=SQLite3;DATABASE=/x.db"},
+                      OdbcNameCase{"Ignored", "SERVER=host;DATABASE=ops", "SERVER=host;DATABASE=ops"}),
+    [](const auto& info) { return testsupport::caseName(info.index, info.param.connection); });
+
+} // namespace

@@ -1,0 +1,56 @@
+// Boardfeed's log: the file in the user's state folder, and the handler that writes every
+// message there and to standard error.
+#include "boardfeed/engine/log/RunLog.h"
+#include "boardfeed/engine/log/LogHandler.h"
+
+#include "FileHelpers.h"
+#include "TestEnvironment.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::TestEnvironment;
+
+class RunLogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = TestEnvironment::instance().root() + "/logs";
+        QDir(QString::fromStdString(folder)).removeRecursively();
+    }
+    std::string folder;
+};
+
+TEST_F(RunLogTest, TheFileLiesInTheStateFolderOfTheUser)
+{
+    const QByteArray before = qgetenv("XDG_STATE_HOME");
+    testsupport::setEnvironment("XDG_STATE_HOME", folder);
+    EXPECT_EQ(boardfeed::logFilePath().toStdString(), folder + "/wallboard/boardfeed.log");
+    testsupport::setEnvironment("XDG_STATE_HOME", "");
+    EXPECT_EQ(boardfeed::logFilePath(), QDir::homePath() + "/.local/state/wallboard/boardfeed.log");
+    testsupport::setEnvironment("XDG_STATE_HOME", before.toStdString());
+}
+
+TEST_F(RunLogTest, TheHandlerWritesEachMessageAsOneLineOfTheFile)
+{
+    testsupport::setEnvironment("XDG_STATE_HOME", folder);
+    boardfeed::installLogHandler();
+    qCInfo(boardfeedLog) << "Refresh: 3 rows";
+    qCWarning(boardfeedLog) << "Refresh failed";
+    qInstallMessageHandler(nullptr);
+
+    const QString text = QString::fromStdString(testsupport::readBytes(folder + "/wallboard/boardfeed.log"));
+    const QStringList lines = text.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << text.toStdString();
+    EXPECT_TRUE(lines[0].endsWith(" info wallboard.boardfeed: Refresh: 3 rows")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(" warning wallboard.boardfeed: Refresh failed")) << lines[1].toStdString();
+    EXPECT_TRUE(QDateTime::fromString(lines[0].section(' ', 0, 0), Qt::ISODateWithMs).isValid())
+        << lines[0].toStdString();
+}
+
+} // namespace

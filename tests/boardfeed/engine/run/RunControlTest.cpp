@@ -1,0 +1,404 @@
+// The run control without a window: Start, the single shot, the continuous loop with its walk
+// and hand-overs, Stop, the beat and the interval, on a small activity database.
+#include "boardfeed/engine/run/RunControl.h"
+#include "boardfeed/core/Module1.h"
+#include "boardfeed/engine/database/ActivityQuery.h"
+#include "boardfeed/engine/run/FlatFileLine.h"
+#include "boardfeed/engine/credentials/PasswordSource.h"
+#include "boardfeed/engine/run/RunView.h"
+
+#include "platform/core/SequentialFiles.h"
+
+#include "EngineTestSupport.h"
+#include "LogCapture.h"
+#include "Scripted.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <regex>
+#include <stdexcept>
+
+namespace {
+
+using boardfeed::BeatColour;
+using enginetest::bytesOf;
+using enginetest::problem;
+using enginetest::rowsOf;
+using Rows = std::vector<std::string>;
+
+// The main window as the run control sees it, with a script of what the user does in each
+// hand-over (numbered from 1).
+class ScriptedRunView : public boardfeed::RunView {
+public:
+    bool SingleShotSelected() const override { return singleShot; }
+    bool SeverityTwoTicked() const override { return severityTwo; }
+    int IntervalSliderValue() const override { return intervalSlider; }
+    void SetConfigureAndIntervalVisible(bool visible) override { configureAndIntervalVisible = visible; }
+    void HideStreamSlider() override { streamSliderVisible = false; }
+    void SetStopVisible(bool visible) override
+    {
+        stopVisible = visible;
+        stopEverShown = stopEverShown || visible;
+    }
+    void SetTimerInterval(int milliseconds) override { timerInterval = milliseconds; }
+    void SetIntervalCaption(const std::string& caption) override { intervalCaption = caption; }
+    void SetBeatColour(BeatColour colour) override { beats.push_back(colour); }
+    void ShowActivity(const boardfeed::ActivityShown& row) override { shown.push_back(row); }
+    void ShowRunStatus(const std::string& text, const std::string& details) override
+    {
+        status = text;
+        statusDetails = details;
+    }
+    // The pass's hand-over counts with the walk's: the script numbers them all.
+    void HandOverWaitingUpTo(int milliseconds) override
+    {
+        waits.push_back(milliseconds);
+        HandOver();
+    }
+    void HandOver() override
+    {
+        ++handOvers;
+        const auto step = script.find(handOvers);
+        if (step != script.end())
+            step->second();
+        else if (handOvers > 100)
+            throw std::runtime_error("the run never ended");
+    }
+
+    bool singleShot = false;
+    bool severityTwo = false;
+    int intervalSlider = 30000;
+    bool configureAndIntervalVisible = true;
+    bool streamSliderVisible = true;
+    bool stopVisible = false;
+    bool stopEverShown = false;
+    int timerInterval = 0;
+    std::string intervalCaption;
+    std::vector<BeatColour> beats;
+    std::vector<boardfeed::ActivityShown> shown;
+    std::string status = "Data1";
+    std::string statusDetails;
+    std::vector<int> waits; // what each pass's hand-over was allowed to wait
+    int handOvers = 0;
+    std::map<int, std::function<void()>> script;
+};
+
+const QDateTime kShotMoment(QDate(2024, 5, 17), QTime(8, 30, 15));
+
+class RunControlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        enginetest::useActivities(enginetest::threeProblems());
+        module.FlatFileName = "C:/feed.txt";
+        module.SetFixedPaths();
+        testsupport::removeOnDrive("feed.txt");
+        testsupport::removeOnDrive("Wall.pak");
+    }
+    void TearDown() override { platform::SequentialFiles::instance().closeAll(); }
+
+    std::vector<std::string> shownNumbers() const
+    {
+        std::vector<std::string> numbers;
+        for (const auto& row : view.shown)
+            numbers.push_back(row.activityNumber);
+        return numbers;
+    }
+    void stopAt(int handOver)
+    {
+        view.script[handOver] = [this] { run.Stop(); };
+    }
+
+    boardfeed::Module1 module;
+    boardfeed::StoredPasswords passwords;
+    boardfeed::ActivityQuery query{passwords};
+    ScriptedRunView view;
+    boardfeed::RunControl run{module, query, view, [] { return kShotMoment; }};
+    testsupport::ScriptedMessageBoxes boxes;
+};
+
+TEST_F(RunControlTest, ASingleShotWritesOneTimeStampLineAndLeavesThePacketFileAlone)
+{
+    enginetest::putBytes("Wall.pak", "the board's packets");
+    view.singleShot = true;
+    run.Start();
+
+    EXPECT_EQ(bytesOf("feed.txt"), boardfeed::timeStampLine(kShotMoment) + "\r\n");
+    EXPECT_EQ(bytesOf("Wall.pak"), "the board's packets");
+    EXPECT_EQ(shownNumbers(), (Rows{"300", "200"})) << "the labels stay on the second row";
+    EXPECT_EQ(view.handOvers, 0);
+    EXPECT_FALSE(view.stopEverShown);
+    EXPECT_TRUE(view.configureAndIntervalVisible);
+    EXPECT_FALSE(view.streamSliderVisible) << "the stream slider is not shown again";
+    EXPECT_TRUE(module.Running) << "a single shot leaves the flag up";
+    EXPECT_TRUE(boxes.notices.empty());
+}
+
+TEST_F(RunControlTest, ASingleShotOnOneRowLeavesTheLabelsOnIt)
+{
+    enginetest::useActivities({problem(42, 101, "ONLY")});
+    view.singleShot = true;
+    run.Start();
+    EXPECT_EQ(shownNumbers(), (Rows{"42"}));
+    EXPECT_EQ(enginetest::linesOf("feed.txt").size(), 1u);
+}
+
+TEST_F(RunControlTest, ContinuousRunRefreshesOncePerTickAndConvertsWhatChanged)
+{
+    // Hand-overs 1 to 3 are the walk of the first refresh, 4 the end of its pass.
+    view.script[1] = [this] {
+        EXPECT_TRUE(view.stopVisible);
+        EXPECT_FALSE(view.configureAndIntervalVisible);
+        EXPECT_EQ(view.beats, (std::vector<BeatColour>{BeatColour::RefreshDue}));
+    };
+    view.script[2] = [this] {
+        run.Beat(); // a tick during the walk starts no extra refresh
+        EXPECT_EQ(view.beats.back(), BeatColour::RefreshDone);
+    };
+    view.script[4] = [this] {
+        EXPECT_EQ(rowsOf("feed.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"})) << "the first row is written too";
+        enginetest::putBytes("feed.txt", "marker\r\n");
+    };
+    view.script[5] = [this] {
+        EXPECT_EQ(bytesOf("feed.txt"), "marker\r\n") << "no refresh without a tick";
+        EXPECT_EQ(enginetest::packetRecords(), 1u) << "the conversion takes the flat file as it is";
+        testsupport::removeOnDrive("Wall.pak");
+    };
+    view.script[6] = [this] {
+        EXPECT_EQ(enginetest::packetRecords(), 1u) << "a deleted packet file is written again without a refresh";
+        run.Beat();
+        EXPECT_EQ(view.beats.back(), BeatColour::RefreshDue);
+    };
+    // The tick at 6 makes the next pass refresh: its walk hands over at 7 to 9, its pass at 10.
+    view.script[10] = [this] {
+        EXPECT_EQ(rowsOf("feed.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"}));
+        run.Stop();
+        EXPECT_TRUE(view.configureAndIntervalVisible);
+        EXPECT_TRUE(view.stopVisible) << "Stop stays until the pass ends";
+    };
+    run.Start();
+
+    EXPECT_EQ(view.handOvers, 10);
+    EXPECT_EQ(enginetest::packetRecords(), 3u);
+    EXPECT_FALSE(view.stopVisible);
+    EXPECT_TRUE(view.configureAndIntervalVisible);
+    EXPECT_FALSE(module.Running);
+    EXPECT_TRUE(boxes.notices.empty());
+}
+
+TEST_F(RunControlTest, StopDuringAWalkWritesAtMostOneMoreRow)
+{
+    stopAt(1);
+    run.Start();
+
+    EXPECT_EQ(rowsOf("feed.txt"), (Rows{" 1; 300", " 1; 200"}));
+    EXPECT_EQ(shownNumbers(), (Rows{"300", "300", "200"}));
+    EXPECT_EQ(view.handOvers, 2) << "the pass of the Stop still hands over once";
+    EXPECT_TRUE(module.CycleDone);
+    EXPECT_EQ(enginetest::packetRecords(), 2u) << "and converts once more";
+    EXPECT_FALSE(view.stopVisible);
+    EXPECT_FALSE(platform::SequentialFiles::instance().isOpen(module.FlatFileNr));
+}
+
+TEST_F(RunControlTest, AStartDuringARunIsIgnored)
+{
+    view.script[1] = [this] {
+        run.Start();
+        EXPECT_EQ(view.handOvers, 1) << "no second loop";
+    };
+    stopAt(4);
+    run.Start();
+
+    EXPECT_EQ(shownNumbers(), (Rows{"300", "300", "200", "500"})) << "the query was not reopened under the walk";
+    EXPECT_EQ(rowsOf("feed.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"}));
+    EXPECT_EQ(view.handOvers, 4);
+}
+
+TEST_F(RunControlTest, AnEmptyResultWritesAnEmptyFlatFileAndTheRunGoesOn)
+{
+    boardfeed::ActivityRecord closed = problem(1, 101, "ACME");
+    closed.statusId = "CLOSED";
+    enginetest::useActivities({closed});
+    view.script[2] = [this] {
+        EXPECT_EQ(bytesOf("feed.txt"), "");
+        EXPECT_TRUE(testsupport::fileExists(enginetest::onDrive("feed.txt")));
+    };
+    stopAt(3);
+    run.Start();
+
+    EXPECT_EQ(view.handOvers, 3);
+    EXPECT_EQ(view.shown.back(), (boardfeed::ActivityShown{"", "", ""}));
+    EXPECT_EQ(bytesOf("Wall.pak"), "");
+    EXPECT_TRUE(boxes.notices.empty());
+}
+
+TEST_F(RunControlTest, AFlatFileThatCannotBeOpenedIsNoErrorAndTheLabelsStillStep)
+{
+    module.FlatFileName = "C:/no such folder/feed.txt";
+    enginetest::putBytes("Wall.pak", "old");
+    stopAt(4);
+    run.Start();
+
+    EXPECT_EQ(shownNumbers(), (Rows{"300", "300", "200", "500"}));
+    EXPECT_TRUE(boxes.notices.empty());
+    EXPECT_EQ(bytesOf("Wall.pak"), "") << "the conversion finds no flat file";
+    EXPECT_EQ(platform::SequentialFiles::instance().freeFile(), 1) << "no file number is left open";
+}
+
+TEST_F(RunControlTest, ADatabaseFailureIsShownOnceAndTheWindowReturnsToIdle)
+{
+    testsupport::removeOnDrive("activity.sqlite");
+    module.Running = true;
+    run.Start();
+
+    ASSERT_EQ(boxes.notices.size(), 1u);
+    EXPECT_NE(boxes.notices[0].find("C:/activity.sqlite"), std::string::npos) << boxes.notices[0];
+    EXPECT_FALSE(module.Running);
+    EXPECT_TRUE(view.configureAndIntervalVisible);
+    EXPECT_FALSE(view.stopVisible);
+    EXPECT_EQ(view.handOvers, 0);
+    EXPECT_FALSE(testsupport::fileExists(enginetest::onDrive("feed.txt")));
+
+    enginetest::useActivities(enginetest::threeProblems());
+    stopAt(1);
+    run.Start();
+    EXPECT_EQ(view.handOvers, 2) << "the next Start runs";
+}
+
+TEST_F(RunControlTest, DisplaySevTwoAddsSeverityTwoToTheQuery)
+{
+    enginetest::useActivities({problem(1, 101, "ACME"), problem(2, 102, "ACME")});
+    view.severityTwo = true;
+    stopAt(3);
+    run.Start();
+    EXPECT_EQ(module.SeverityTwoClause, "'2',");
+    EXPECT_EQ(rowsOf("feed.txt"), (Rows{" 1; 1", " 2; 2"}));
+
+    view.severityTwo = false;
+    view.handOvers = 0;
+    stopAt(2);
+    run.Start();
+    EXPECT_EQ(module.SeverityTwoClause, "");
+    EXPECT_EQ(rowsOf("feed.txt"), (Rows{" 1; 1"}));
+}
+
+TEST_F(RunControlTest, EachTickInvertsCycleDoneAndColoursTheBeat)
+{
+    run.Beat();
+    EXPECT_TRUE(module.CycleDone);
+    run.Beat();
+    EXPECT_FALSE(module.CycleDone);
+    EXPECT_EQ(view.beats, (std::vector<BeatColour>{BeatColour::RefreshDone, BeatColour::RefreshDue}));
+}
+
+TEST_F(RunControlTest, TheIntervalFollowsTheSliderWithoutABlank)
+{
+    view.intervalSlider = 1500;
+    run.Interval();
+    EXPECT_EQ(view.timerInterval, 1500);
+    EXPECT_EQ(view.intervalCaption, "1500");
+}
+
+} // namespace
+
+class UnattendedStartTest : public RunControlTest {
+protected:
+    // A tick of the timer, and the event loop that carries out what it posted.
+    void tickAndHandleEvents()
+    {
+        run.Beat();
+        QCoreApplication::processEvents();
+    }
+
+    enginetest::LogCapture log;
+};
+
+TEST_F(UnattendedStartTest, AFailingStartShowsNoBoxAndTriesAgainAtEveryTickUntilTheDatabaseIsBack)
+{
+    testsupport::removeOnDrive("activity.sqlite");
+    run.StartUnattended();
+
+    EXPECT_TRUE(boxes.notices.empty());
+    EXPECT_TRUE(view.stopVisible) << "Stop gives up the start";
+    EXPECT_EQ(view.status.rfind("Failed", 0), 0u) << view.status;
+    EXPECT_NE(view.statusDetails.find("C:/activity.sqlite"), std::string::npos) << view.statusDetails;
+    tickAndHandleEvents();
+    tickAndHandleEvents();
+    EXPECT_EQ(enginetest::LogCapture::linesStartingWith("Start failed:").size(), 3u);
+    EXPECT_EQ(view.handOvers, 0);
+
+    enginetest::useActivities(enginetest::threeProblems());
+    stopAt(4);
+    tickAndHandleEvents();
+    EXPECT_EQ(rowsOf("feed.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"}));
+    EXPECT_EQ(view.status.rfind("Refreshed", 0), 0u) << view.status;
+    EXPECT_EQ(enginetest::LogCapture::linesStartingWith("Recovered").size(), 1u);
+    EXPECT_FALSE(view.stopVisible);
+    EXPECT_TRUE(boxes.notices.empty());
+}
+
+TEST_F(UnattendedStartTest, StopEndsTheRetries)
+{
+    testsupport::removeOnDrive("activity.sqlite");
+    run.StartUnattended();
+    run.Stop();
+    EXPECT_FALSE(view.stopVisible);
+    EXPECT_TRUE(view.configureAndIntervalVisible);
+
+    enginetest::useActivities(enginetest::threeProblems());
+    tickAndHandleEvents();
+    EXPECT_EQ(view.handOvers, 0) << "no run started";
+    EXPECT_EQ(enginetest::LogCapture::linesStartingWith("Start failed:").size(), 1u);
+    EXPECT_EQ(enginetest::LogCapture::linesStartingWith("Stop: no run").size(), 1u);
+}
+
+TEST_F(UnattendedStartTest, TheLogTellsStartRefreshesAndStop)
+{
+    view.script[4] = [this] { run.Beat(); }; // the refresh is done: this tick makes the next one due
+    stopAt(8);
+    run.Start();
+
+    const auto& lines = enginetest::LogCapture::lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].rfind("Start: continuous run of stream", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("C:/feed.txt"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(enginetest::onDrive("Wall.pak")), std::string::npos) << lines[0];
+    for (const std::size_t refresh : {1u, 2u})
+        EXPECT_TRUE(std::regex_match(lines[refresh], std::regex("Refresh: 3 rows written to C:/feed.txt in [0-9]+ ms")))
+            << lines[refresh];
+    EXPECT_TRUE(std::regex_match(lines[3], std::regex("Stop: the run ended after 2 passes in [0-9]+ ms"))) << lines[3];
+}
+
+TEST_F(UnattendedStartTest, NoLogLineAndNoStatusHoldsThePassword)
+{
+    const std::string password = "Secret-4711";
+    enginetest::setDatabaseSettings("NoSuchActivitySource",
+                                    "ODBC;DATABASE=ops;DSN=NoSuchActivitySource;PWD=" + password);
+    run.StartUnattended();
+    tickAndHandleEvents();
+    run.Start(); // the box of an attended Start is logged as well
+
+    ASSERT_EQ(enginetest::LogCapture::linesStartingWith("Start failed:").size(), 3u);
+    for (const std::string& line : enginetest::LogCapture::lines())
+        EXPECT_EQ(line.find(password), std::string::npos) << line;
+    EXPECT_EQ(view.statusDetails.find(password), std::string::npos) << view.statusDetails;
+    enginetest::clearDatabaseSettings();
+}
+
+TEST_F(RunControlTest, TheStatusShowsTheLastRefreshAndThePacketFile)
+{
+    EXPECT_EQ(view.status, "Data1") << "before the first run";
+    view.script[2] = [this] { EXPECT_EQ(view.status, "Data1") << "the walk is not done yet"; };
+    stopAt(4);
+    run.Start();
+    EXPECT_EQ(view.status, "Refreshed 08:30:15, 3 rows");
+    EXPECT_EQ(view.statusDetails, "Packet file: " + enginetest::onDrive("Wall.pak"));
+
+    view.singleShot = true;
+    run.Start();
+    EXPECT_EQ(view.status, "Single shot 08:30:15");
+}

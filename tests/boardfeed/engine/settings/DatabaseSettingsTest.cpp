@@ -1,0 +1,189 @@
+// Boardfeed.conf: what is saved, what never is, and who may read it; and the connect string taken
+// apart and put together again.
+#include "boardfeed/engine/settings/DatabaseSettings.h"
+#include "boardfeed/core/query/ConnectString.h"
+#include "platform/core/PlatformError.h"
+
+#include "CaseNames.h"
+#include "DataSourceTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using boardfeed::DatabaseSettings;
+using datasourcetest::kPassword;
+
+mode_t permissionsOf(const std::string& path)
+{
+    struct stat status {};
+    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 0777;
+}
+
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override { datasourcetest::removeSettingsFile(); }
+    void TearDown() override { datasourcetest::removeSettingsFile(); }
+};
+
+TEST_F(SettingsFile, SavedSettingsComeBackWithoutThePassword)
+{
+    const DatabaseSettings saved{"Activity", "ODBC;DATABASE=ops;DSN=Activity;UID=jo;PWD=" + kPassword};
+    saved.save();
+
+    const DatabaseSettings read = DatabaseSettings::read();
+    EXPECT_EQ(read.DataSourceName, "Activity");
+    EXPECT_EQ(read.ConnectString, "ODBC;DATABASE=ops;DSN=Activity;UID=jo");
+    const std::string bytes = datasourcetest::settingsFileBytes();
+    EXPECT_NE(bytes.find("DSN=Activity"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find(kPassword), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("PWD"), std::string::npos) << bytes;
+}
+
+TEST_F(SettingsFile, TheEmbeddedDatabaseIsSavedWithoutADataSourceName)
+{
+    DatabaseSettings{"Activity", "ODBC;DSN=Activity"}.save();
+    DatabaseSettings{"", "SQLite;DATABASE=C:/other.sqlite"}.save();
+
+    const DatabaseSettings read = DatabaseSettings::read();
+    EXPECT_EQ(read.DataSourceName, "");
+    EXPECT_EQ(read.ConnectString, "SQLite;DATABASE=C:/other.sqlite");
+    EXPECT_EQ(datasourcetest::settingsFileBytes().find("DataSourceName"), std::string::npos);
+}
+
+TEST_F(SettingsFile, ANewSettingsFileIsReadableByItsOwnerOnly)
+{
+    const QString folder = QFileInfo(QString::fromStdString(DatabaseSettings::fileName())).absolutePath();
+    QDir(folder).removeRecursively();
+
+    DatabaseSettings{"Activity", "ODBC;DSN=Activity"}.save();
+    EXPECT_EQ(permissionsOf(DatabaseSettings::fileName()), 0600u);
+}
+
+TEST_F(SettingsFile, ANewSettingsFolderIsTheOwnersAloneWhateverTheUmask)
+{
+    const QString folder = QFileInfo(QString::fromStdString(DatabaseSettings::fileName())).absolutePath();
+    QDir(folder).removeRecursively();
+
+    const mode_t previous = umask(0);
+    DatabaseSettings{"Activity", "ODBC;DSN=Activity"}.save();
+    umask(previous);
+    EXPECT_EQ(permissionsOf(folder.toStdString()), 0700u);
+    EXPECT_EQ(permissionsOf(DatabaseSettings::fileName()), 0600u);
+}
+
+TEST_F(SettingsFile, AnExistingFileReadableByOthersIsClosedOnSave)
+{
+    datasourcetest::setDatabaseSettings("Activity", "ODBC;DSN=Activity;PWD=" + kPassword);
+    ASSERT_EQ(chmod(DatabaseSettings::fileName().c_str(), 0644), 0);
+
+    DatabaseSettings::read().save();
+    EXPECT_EQ(permissionsOf(DatabaseSettings::fileName()), 0600u);
+    EXPECT_EQ(datasourcetest::settingsFileBytes().find(kPassword), std::string::npos);
+}
+
+TEST_F(SettingsFile, ASettingsFileThatCannotBeWrittenIsAnError)
+{
+    const QString folder = QFileInfo(QString::fromStdString(DatabaseSettings::fileName())).absolutePath();
+    QDir(folder).removeRecursively();
+    // A file where the settings folder belongs.
+    testsupport::writeBytes(folder.toStdString(), "not a folder");
+
+    try {
+        DatabaseSettings{"Activity", "ODBC;DSN=Activity"}.save();
+        ADD_FAILURE() << "saved into a folder that is a file";
+    } catch (const platform::PlatformError& failure) {
+        EXPECT_EQ(failure.number(), platform::ErrorNumber::AccessDenied);
+        EXPECT_NE(failure.description().find("Boardfeed.conf"), std::string::npos) << failure.description();
+    }
+    QFile::remove(folder);
+}
+
+TEST(StoredPasswordKind, OnlyAnOdbcStringWithoutItsOwnPasswordTakesTheStoredOne)
+{
+    EXPECT_TRUE((DatabaseSettings{"Activity", "ODBC;DATABASE=ops;DSN=Activity"}.takesStoredPassword()));
+    EXPECT_TRUE((DatabaseSettings{"Activity", "odbc;DSN=Activity"}.takesStoredPassword()));
+    EXPECT_FALSE((DatabaseSettings{"Activity", "ODBC;DSN=Activity;PWD=x"}.takesStoredPassword()));
+    EXPECT_FALSE((DatabaseSettings{"", "SQLite;DATABASE=C:/activity.sqlite"}.takesStoredPassword()));
+}
+
+struct PasswordCase {
+    std::string connectString;
+    std::string withoutPassword;
+    std::optional<std::string> password;
+};
+
+class ConnectStringPassword : public ::testing::TestWithParam<PasswordCase> {};
+
+TEST_P(ConnectStringPassword, IsFoundAndTakenOut)
+{
+    EXPECT_EQ(boardfeed::withoutPassword(GetParam().connectString), GetParam().withoutPassword);
+    EXPECT_EQ(boardfeed::ConnectString::parse(GetParam().connectString).value("PWD"), GetParam().password);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConnectStringPassword,
+    ::testing::Values(PasswordCase{"ODBC;DATABASE=ops;DSN=Activity;PWD=pass", "ODBC;DATABASE=ops;DSN=Activity", "pass"},
+                      PasswordCase{"ODBC;DATABASE=ops;DSN=Activity", "ODBC;DATABASE=ops;DSN=Activity", std::nullopt},
+                      PasswordCase{"ODBC;PWD={a;b}};c};DSN=Activity", "ODBC;DSN=Activity", "a;b};c"},
+                      PasswordCase{"ODBC;DSN=Activity; pwd = pass ;UID=jo", "ODBC;DSN=Activity;UID=jo", " pass "},
+                      PasswordCase{"ODBC;DSN=Activity;PWD=", "ODBC;DSN=Activity", ""},
+                      // A key between blanks or tabs is the same key.
+                      PasswordCase{"ODBC;DSN=Activity;\tPWD=pass", "ODBC;DSN=Activity", "pass"},
+                      PasswordCase{"ODBC;DSN=Activity; \t PWD \t=pass;UID=jo", "ODBC;DSN=Activity;UID=jo", "pass"},
+                      PasswordCase{"ODBC;DSN=Activity;PWD=\t{a;b}", "ODBC;DSN=Activity", "a;b"},
+                      PasswordCase{"ODBC;DRIVER={Ops Driver};SERVER=db;PWD=x", "ODBC;DRIVER=Ops Driver;SERVER=db",
+                                   "x"}),
+    [](const auto& info) { return testsupport::caseName(info.index, info.param.connectString); });
+
+struct MessageCase {
+    std::string message;
+    std::string password;
+    std::string shown;
+};
+
+void PrintTo(const MessageCase& c, std::ostream* out) { *out << c.message; }
+
+class MessageWithoutPassword : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(MessageWithoutPassword, TakesItOutOnlyWhereItStandsAsAValue)
+{
+    EXPECT_EQ(boardfeed::withoutPasswordIn(GetParam().message, GetParam().password), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MessageWithoutPassword,
+    ::testing::Values(
+        // A short password inside words leaves them alone; standing alone it goes.
+        MessageCase{"The activity database cannot be opened", "e", "The activity database cannot be opened"},
+        MessageCase{"The activity database e cannot be opened", "e", "The activity database ******** cannot be opened"},
+        MessageCase{"Login failed for 'Sesame42'.", "Sesame42", "Login failed for '********'."},
+        MessageCase{"C:/Sesame42.sqlite does not exist", "Sesame42", "C:/********.sqlite does not exist"},
+        MessageCase{"User Sesame42x unknown", "Sesame42", "User Sesame42x unknown"},
+        // The value of PWD=, with and without braces, whatever it holds.
+        MessageCase{"[driver] DSN=Activity;PWD=Sesame42;UID=jo", "Sesame42",
+                    "[driver] DSN=Activity;PWD=********;UID=jo"},
+        MessageCase{"DSN=Activity;PWD={a;b}}c};UID=jo", "a;b}c", "DSN=Activity;PWD=********;UID=jo"},
+        MessageCase{"DSN=Activity;\tpwd = x y failed", "x y", "DSN=Activity;\tpwd = ******** failed"},
+        MessageCase{"connect 'DSN=A;PWD=other' failed", "e", "connect 'DSN=A;PWD=********' failed"},
+        // A message without it is shown as it is.
+        MessageCase{"no such table: activity", "Sesame42", "no such table: activity"},
+        MessageCase{"no such table: activity", "", "no such table: activity"}),
+    [](const auto& info) { return testsupport::caseName(info.index, info.param.message); });
+
+TEST(ConnectStringText, ValuesThatHoldSemicolonsOrBracesGoBackInBraces)
+{
+    const boardfeed::ConnectString built{"ODBC", {{"DATABASE", "ops;old"}, {"DSN", "A}B"}, {"UID", "jo"}}};
+    EXPECT_EQ(built.text(), "ODBC;DATABASE={ops;old};DSN={A}}B};UID=jo");
+
+    const auto parsed = boardfeed::ConnectString::parse(built.text());
+    EXPECT_EQ(parsed.engine, "ODBC");
+    EXPECT_EQ(parsed.value("database"), "ops;old");
+    EXPECT_EQ(parsed.value("DSN"), "A}B");
+    EXPECT_EQ(parsed.value("PWD"), std::nullopt);
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+// "Display Log": the current flat file handed to the text editor, and what a user is told when
+// the editor cannot be started.
+#include "boardfeed/windowlogic/MainWindowActions.h"
+#include "boardfeed/engine/settings/SettingsFile.h"
+
+#include "platform/core/PlatformError.h"
+
+#include "EngineTestSupport.h"
+#include "Scripted.h"
+
+#include <QSettings>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class DisplayLog : public ::testing::Test {
+protected:
+    void TearDown() override { boardfeed::openSettings()->remove(QStringLiteral("Editor")); }
+
+    boardfeed::Module1 module;
+    boardfeed::MainWindowActions actions{module};
+};
+
+TEST_F(DisplayLog, APathThatBeginsWithAMinusReachesTheEditorAsAnAbsolutePath)
+{
+    testsupport::RecordProgramStarts starts;
+    module.LogFileName = "-n.txt";
+    actions.DisplayLog();
+    module.LogFileName = "C:/-n.txt";
+    actions.DisplayLog();
+
+    ASSERT_EQ(starts.starts.size(), 2u);
+    EXPECT_EQ(starts.starts[0].arguments,
+              (std::vector<std::string>{(std::filesystem::current_path() / "-n.txt").string()}));
+    EXPECT_EQ(starts.starts[1].arguments,
+              (std::vector<std::string>{testsupport::TestEnvironment::instance().nativeOnDrive('c', "-n.txt")}));
+    for (const auto& start : starts.starts)
+        EXPECT_TRUE(std::filesystem::path(start.arguments.at(0)).is_absolute()) << start.arguments.at(0);
+}
+
+#ifndef Q_OS_WIN
+TEST_F(DisplayLog, AnEditorThatCannotStartIsNamedWithTheSettingThatChoosesAnother)
+{
+    boardfeed::openSettings()->setValue(QStringLiteral("Editor"), QStringLiteral("no-such-editor --new"));
+    platform::setProgramStarter([](const std::string& program, const std::vector<std::string>&) {
+        throw platform::PlatformError(platform::ErrorNumber::ProgramStartFailed,
+                                      "The program " + program + " could not be started");
+    });
+    module.LogFileName = "C:/my logs/flat.txt";
+    try {
+        actions.DisplayLog();
+        ADD_FAILURE() << "the editor started";
+    } catch (const platform::PlatformError& failure) {
+        const std::string message = failure.description();
+        EXPECT_EQ(failure.number(), platform::ErrorNumber::ProgramStartFailed);
+        const std::string path = testsupport::TestEnvironment::instance().nativeOnDrive('c', "my logs/flat.txt");
+        EXPECT_NE(message.find("no-such-editor --new \"" + path + "\""), std::string::npos) << message;
+        EXPECT_NE(message.find("could not be started"), std::string::npos) << message;
+        EXPECT_NE(message.find("The setting Editor in "), std::string::npos) << message;
+        EXPECT_NE(message.find("Boardfeed.conf chooses another."), std::string::npos) << message;
+    }
+    platform::setProgramStarter(nullptr);
+}
+#endif
+
+} // namespace

@@ -1,0 +1,99 @@
+// The command line of Boardfeed, read without a window: the options that set the window's
+// controls and start a run, help and version, and the mistakes that end the program.
+#include "boardfeed/windows/CommandLine.h"
+#include "platform/qt/ProgramCommandLine.h"
+
+#include "CaseNames.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+using boardfeed::CommandLine;
+using boardfeed::readCommandLine;
+
+CommandLine read(QStringList arguments)
+{
+    arguments.prepend(QStringLiteral("Boardfeed"));
+    return readCommandLine(arguments);
+}
+
+TEST(CommandLine, WithoutArgumentsTheWindowStartsAsAlways)
+{
+    const CommandLine line = read({});
+    EXPECT_EQ(line.outcome, CommandLine::Outcome::Run);
+    EXPECT_FALSE(line.options.start);
+    EXPECT_FALSE(line.options.stream.has_value());
+    EXPECT_FALSE(line.options.singleShot);
+    EXPECT_FALSE(line.options.severityTwo);
+}
+
+TEST(CommandLine, TheOptionsSetWhatTheWindowsControlsSet)
+{
+    const CommandLine line = read({"--start", "--stream", "2", "--single-shot", "--sev2"});
+    ASSERT_EQ(line.outcome, CommandLine::Outcome::Run) << line.text;
+    EXPECT_TRUE(line.options.start);
+    EXPECT_EQ(line.options.stream, 2);
+    EXPECT_TRUE(line.options.singleShot);
+    EXPECT_TRUE(line.options.severityTwo);
+    EXPECT_EQ(read({"--stream=20"}).options.stream, 20);
+}
+
+TEST(CommandLine, TheToolkitsOwnOptionsAreLeftToIt)
+{
+    const CommandLine line = read({"-platform", "offscreen", "--start", "-style=fusion", "-reverse"});
+    ASSERT_EQ(line.outcome, CommandLine::Outcome::Run) << line.text;
+    EXPECT_TRUE(line.options.start);
+    EXPECT_EQ(read({"--help"}).text.find("platform"), std::string::npos) << "not offered in the help";
+}
+
+TEST(CommandLine, HelpAndVersionPrintAndEnd)
+{
+    const CommandLine help = read({"--help", "--start"});
+    EXPECT_EQ(help.outcome, CommandLine::Outcome::Exit);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_FALSE(help.textIsError);
+    EXPECT_EQ(help.text.rfind("Usage: Boardfeed [options]\n", 0), 0u) << help.text;
+    for (const char* option : {"--start", "--stream <N>", "--single-shot", "--sev2", "--version"})
+        EXPECT_NE(help.text.find(option), std::string::npos) << option << " in\n" << help.text;
+
+    EXPECT_EQ(read({"--bogus", "--help"}).exitCode, 0) << "help wins over a mistake beside it";
+    const CommandLine version = read({"--version"});
+    EXPECT_EQ(version.outcome, CommandLine::Outcome::Exit);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.text, "Boardfeed " BOARDFEED_VERSION "\n");
+}
+
+struct Mistake {
+    QStringList arguments;
+    std::string message;
+};
+
+void PrintTo(const Mistake& mistake, std::ostream* out) { *out << mistake.arguments.join(' ').toStdString(); }
+
+class CommandLineMistake : public ::testing::TestWithParam<Mistake> {};
+
+TEST_P(CommandLineMistake, SaysWhatIsWrongAndEndsWithCodeTwo)
+{
+    const CommandLine line = read(GetParam().arguments);
+    EXPECT_EQ(line.outcome, CommandLine::Outcome::Exit);
+    EXPECT_EQ(line.exitCode, platform::kWrongArguments);
+    EXPECT_TRUE(line.textIsError);
+    EXPECT_NE(line.text.find(GetParam().message), std::string::npos) << line.text;
+    EXPECT_NE(line.text.find("--help"), std::string::npos) << line.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CommandLineMistake,
+                         ::testing::Values(Mistake{{"--begin"}, "Unknown option 'begin'"},
+                                           Mistake{{"--stream"}, "Missing value after '--stream'"},
+                                           Mistake{{"--stream", "0"}, "from 1 to 20, not '0'"},
+                                           Mistake{{"--stream", "21"}, "from 1 to 20, not '21'"},
+                                           Mistake{{"--stream", "two"}, "from 1 to 20, not 'two'"},
+                                           Mistake{{"--start", "now"}, "Unexpected argument: 'now'"}),
+                         [](const auto& info) {
+                             return testsupport::caseName(info.index, info.param.arguments.join(' ').toStdString());
+                         });
+
+} // namespace
