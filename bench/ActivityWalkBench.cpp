@@ -1,12 +1,12 @@
 // The activity query on the embedded SQLite database from 1,000 to 100,000 open problems: running
 // it beside the command-line shell of SQLite exporting the same statement, and walking its rows
 // into a flat file (the walk without a window).
+#include "boardfeed/core/query/ActivityStatement.h"
+#include "boardfeed/engine/credentials/PasswordSource.h"
 #include "boardfeed/engine/database/ActivityConnection.h"
 #include "boardfeed/engine/database/ActivityQuery.h"
-#include "boardfeed/core/query/ActivityStatement.h"
-#include "boardfeed/engine/settings/DatabaseSettings.h"
 #include "boardfeed/engine/run/FlatFileLine.h"
-#include "boardfeed/engine/credentials/PasswordSource.h"
+#include "boardfeed/engine/settings/DatabaseSettings.h"
 #include "boardfeed/engine/settings/SettingsFile.h"
 #include "boardfeed/sampledata/ActivityTableWriter.h"
 #include "platform/core/DriveMapping.h"

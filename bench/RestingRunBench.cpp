@@ -2,8 +2,8 @@
 // how much of a core it takes, and how long Stop takes to end it. The argument is the setting
 // PassIntervalMs; 0, the loop that never waits, is the baseline.
 #include "boardfeed/core/Module1.h"
-#include "boardfeed/engine/database/ActivityQuery.h"
 #include "boardfeed/engine/credentials/PasswordSource.h"
+#include "boardfeed/engine/database/ActivityQuery.h"
 #include "boardfeed/engine/run/RunControl.h"
 #include "boardfeed/engine/settings/SettingsFile.h"
 #include "boardfeed/sampledata/SampleData.h"

@@ -2,8 +2,8 @@
 // without a window (a view that shows nothing and hands over to nothing): Start, the first walk
 // over all rows of the result set, then Stop at the next hand-over.
 #include "boardfeed/core/Module1.h"
-#include "boardfeed/engine/database/ActivityQuery.h"
 #include "boardfeed/engine/credentials/PasswordSource.h"
+#include "boardfeed/engine/database/ActivityQuery.h"
 #include "boardfeed/engine/run/RunControl.h"
 #include "boardfeed/engine/settings/SettingsFile.h"
 #include "boardfeed/sampledata/ActivityTableWriter.h"

@@ -1,6 +1,10 @@
 #include "boardfeed/core/ConversionGate.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
 #include <chrono>
 
@@ -8,13 +12,9 @@ namespace boardfeed {
 
 namespace {
 
-// Longer than a tick of the clock that stamps files: a change made after that shows in the time
-// of last change. Windows gives this program whole seconds only.
-#ifdef _WIN32
-constexpr std::int64_t kSettleNs = 2'000'000'000;
-#else
+// Longer than a tick of the clock that stamps files (about 16 ms on Windows): a change made after
+// that shows in the time of last change.
 constexpr std::int64_t kSettleNs = 50'000'000;
-#endif
 
 std::int64_t nowNs()
 {
@@ -24,26 +24,47 @@ std::int64_t nowNs()
 
 } // namespace
 
+#ifdef _WIN32
+// The volume and file index tell files apart where the C library's stat gives no inode, and the
+// time of last write comes in 100 ns steps instead of whole seconds.
 FileIdentity FileIdentity::of(const std::string& nativePath)
 {
     FileIdentity identity;
-#ifdef _WIN32
-    struct _stat64 status;
-    if (_stat64(nativePath.c_str(), &status) != 0)
+    const HANDLE file =
+        CreateFileA(nativePath.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
         return identity;
-    identity.modifiedNs = static_cast<std::int64_t>(status.st_mtime) * 1'000'000'000;
+    BY_HANDLE_FILE_INFORMATION information;
+    const bool known = GetFileInformationByHandle(file, &information) != 0;
+    CloseHandle(file);
+    if (!known)
+        return identity;
+    const auto joined = [](DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; };
+    // Since 1601 in 100 ns steps; the epoch is 11,644,473,600 seconds later.
+    const auto written = joined(information.ftLastWriteTime.dwHighDateTime, information.ftLastWriteTime.dwLowDateTime);
+    identity.exists = true;
+    identity.device = information.dwVolumeSerialNumber;
+    identity.inode = joined(information.nFileIndexHigh, information.nFileIndexLow);
+    identity.size = joined(information.nFileSizeHigh, information.nFileSizeLow);
+    identity.modifiedNs = (static_cast<std::int64_t>(written) - 116'444'736'000'000'000) * 100;
+    return identity;
+}
 #else
+FileIdentity FileIdentity::of(const std::string& nativePath)
+{
+    FileIdentity identity;
     struct stat status;
     if (stat(nativePath.c_str(), &status) != 0)
         return identity;
     identity.modifiedNs = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
-#endif
     identity.exists = true;
     identity.device = static_cast<std::uint64_t>(status.st_dev);
     identity.inode = static_cast<std::uint64_t>(status.st_ino);
     identity.size = static_cast<std::uint64_t>(status.st_size);
     return identity;
 }
+#endif
 
 bool FileIdentity::operator==(const FileIdentity& other) const
 {

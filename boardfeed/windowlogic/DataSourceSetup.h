@@ -16,10 +16,10 @@ class DataSourceSetup {
 public:
     struct Fields {
         DatabaseEngine engine = DatabaseEngine::Sqlite;
-        std::string dataSourceName; // ODBC
-        std::string databaseName;   // ODBC: the database on the server; SQLite: the database file
-        std::string user;           // ODBC, where the driver needs one (UID=)
-        std::string password;       // ODBC
+        std::string dataSourceName;      // ODBC
+        std::string databaseName;        // ODBC: the database on the server; SQLite: the database file
+        std::string user;                // ODBC, where the driver needs one (UID=)
+        std::string password;            // ODBC
         bool requeryEachRefresh = false; // every refresh of a run asks the database again
     };
 

@@ -1,7 +1,7 @@
 #include "boardfeed/windowlogic/MainWindowActions.h"
 
-#include "boardfeed/engine/settings/SettingsFile.h"
 #include "boardfeed/core/Module1.h"
+#include "boardfeed/engine/settings/SettingsFile.h"
 
 #include "platform/core/DriveMapping.h"
 #include "platform/core/PlatformError.h"

@@ -2,8 +2,8 @@
 
 #include "ui_DataSourceDialog.h"
 
-#include "boardfeed/engine/settings/DatabaseSettings.h"
 #include "boardfeed/engine/database/OdbcDataSources.h"
+#include "boardfeed/engine/settings/DatabaseSettings.h"
 
 #include "platform/core/MessageBoxes.h"
 #include "platform/qt/QtText.h"

@@ -3,9 +3,9 @@
 #include "StreamPicker.h"
 
 #include "boardfeed/engine/run/EventLoopHandOver.h"
-#include "boardfeed/windowlogic/MainWindowActions.h"
 #include "boardfeed/engine/run/RunControl.h"
 #include "boardfeed/engine/run/RunView.h"
+#include "boardfeed/windowlogic/MainWindowActions.h"
 
 #include <QElapsedTimer>
 #include <QWidget>

@@ -1,9 +1,12 @@
 #include "TestEnvironment.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -22,6 +25,23 @@ std::string freshFolder()
     }
     throw std::runtime_error("no fresh test folder could be made");
 }
+
+// Each test starts on empty drives, whatever the tests before it left there, so that a test
+// program passes in any order as one process as well as one test at a time.
+class EmptyDrivesPerTest : public ::testing::EmptyTestEventListener {
+public:
+    explicit EmptyDrivesPerTest(std::string drivesFolder) : drivesFolder_(std::move(drivesFolder)) {}
+
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        std::error_code ignored;
+        fs::remove_all(drivesFolder_, ignored);
+        fs::create_directories(fs::path(drivesFolder_) / "c");
+    }
+
+private:
+    std::string drivesFolder_;
+};
 
 } // namespace
 
@@ -59,6 +79,10 @@ void TestEnvironment::prepare()
     setEnvironment("HOME", root() + "/home");
     setEnvironment("XDG_CONFIG_HOME", root() + "/config");
     setEnvironment("XDG_DATA_HOME", root() + "/home/.local/share");
+#ifndef _WIN32
+    // On Windows the drives are the machine's own: they are never emptied.
+    ::testing::UnitTest::GetInstance()->listeners().Append(new EmptyDrivesPerTest(drivesFolder()));
+#endif
 }
 
 void setEnvironment(const std::string& name, const std::string& value)

@@ -5,8 +5,8 @@
 namespace testsupport {
 
 // Every test binary runs in a fresh folder: the drives folder, the settings and the home of the
-// user live there, so no test sees another's files or the user's own. The folder goes away when
-// the binary ends.
+// user live there, so no test sees another's files or the user's own. The drives are emptied
+// before each test; the folder goes away when the binary ends.
 class TestEnvironment {
 public:
     static TestEnvironment& instance();

@@ -34,8 +34,7 @@ std::unique_ptr<ActivityConnection> openEngine(const std::string& dataSourceName
 
 } // namespace
 
-std::unique_ptr<ActivityConnection> ActivityConnection::open(const DatabaseSettings& settings,
-                                                             const Password& password)
+std::unique_ptr<ActivityConnection> ActivityConnection::open(const DatabaseSettings& settings, const Password& password)
 {
     const ConnectString parsed = ConnectString::parse(settings.ConnectString);
     const Password secret = password.empty() ? Password(parsed.value("PWD").value_or("")) : password;

@@ -1,10 +1,10 @@
 #include "boardfeed/engine/database/ActivityQuery.h"
 
+#include "boardfeed/core/query/ActivityStatement.h"
+#include "boardfeed/engine/credentials/PasswordSource.h"
 #include "boardfeed/engine/database/ActivityConnection.h"
 #include "boardfeed/engine/database/ActivityRows.h"
-#include "boardfeed/core/query/ActivityStatement.h"
 #include "boardfeed/engine/settings/DatabaseSettings.h"
-#include "boardfeed/engine/credentials/PasswordSource.h"
 
 #include <string>
 #include <vector>

@@ -67,8 +67,8 @@ OdbcConnection::~OdbcConnection()
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
-std::unique_ptr<ActivityConnection> OdbcConnection::open(const std::string& dataSourceName,
-                                                         const ConnectString& parsed, const Password& password)
+std::unique_ptr<ActivityConnection> OdbcConnection::open(const std::string& dataSourceName, const ConnectString& parsed,
+                                                         const Password& password)
 {
     const QString driver = QStringLiteral("QODBC");
     if (!QSqlDatabase::isDriverAvailable(driver))

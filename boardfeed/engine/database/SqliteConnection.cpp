@@ -67,7 +67,8 @@ SqliteConnection::SqliteConnection(const std::string& nativePath, const Password
 
 SqliteConnection::~SqliteConnection() { sqlite3_close(handle_); }
 
-std::unique_ptr<ActivityRows> SqliteConnection::readRows(const std::string& sql, const std::vector<std::string>& columns)
+std::unique_ptr<ActivityRows> SqliteConnection::readRows(const std::string& sql,
+                                                         const std::vector<std::string>& columns)
 {
     PreparedStatement prepared;
     if (sqlite3_prepare_v2(handle_, sql.data(), static_cast<int>(sql.size()), &prepared.statement, nullptr) !=

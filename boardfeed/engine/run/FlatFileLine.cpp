@@ -1,7 +1,7 @@
 #include "boardfeed/engine/run/FlatFileLine.h"
 
-#include "boardfeed/engine/database/ActivityRows.h"
 #include "boardfeed/engine/database/ActivityQuery.h"
+#include "boardfeed/engine/database/ActivityRows.h"
 
 #include "platform/qt/QtText.h"
 

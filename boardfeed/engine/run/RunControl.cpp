@@ -1,20 +1,20 @@
 #include "boardfeed/engine/run/RunControl.h"
 
-#include "boardfeed/engine/database/ActivityQuery.h"
+#include "boardfeed/core/Module1.h"
 #include "boardfeed/core/query/ActivityStatement.h"
-#include "boardfeed/engine/settings/DatabaseSettings.h"
+#include "boardfeed/engine/database/ActivityQuery.h"
 #include "boardfeed/engine/run/FlatFileLine.h"
 #include "boardfeed/engine/run/RunView.h"
+#include "boardfeed/engine/settings/DatabaseSettings.h"
 #include "boardfeed/engine/settings/SettingsFile.h"
-#include "boardfeed/core/Module1.h"
 
 #include "platform/core/DriveMapping.h"
 #include "platform/core/MessageBoxes.h"
 #include "platform/core/PlatformError.h"
 
 #include <QElapsedTimer>
-#include <QSettings>
 #include <QMetaObject>
+#include <QSettings>
 
 #include <utility>
 

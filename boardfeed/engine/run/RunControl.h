@@ -1,8 +1,8 @@
 #pragma once
 
 #include "boardfeed/core/ConversionGate.h"
-#include "boardfeed/engine/settings/DatabaseSettings.h"
 #include "boardfeed/engine/run/RunReport.h"
+#include "boardfeed/engine/settings/DatabaseSettings.h"
 #include "boardfeed/engine/settings/RunSettings.h"
 
 #include <QDateTime>

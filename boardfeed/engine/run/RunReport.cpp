@@ -1,8 +1,8 @@
 #include "boardfeed/engine/run/RunReport.h"
 
+#include "boardfeed/core/Module1.h"
 #include "boardfeed/engine/log/RunLog.h"
 #include "boardfeed/engine/run/RunView.h"
-#include "boardfeed/core/Module1.h"
 
 #include "platform/core/DriveMapping.h"
 #include "platform/qt/QtText.h"

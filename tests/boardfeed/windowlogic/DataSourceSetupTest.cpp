@@ -1,8 +1,9 @@
 // The data source dialog's logic: loading the settings, Test, OK (settings into Boardfeed.conf,
 // password into the credential store) and the desktop without a credential store.
 #include "boardfeed/windowlogic/DataSourceSetup.h"
-#include "boardfeed/engine/database/ActivityQuery.h"
 #include "boardfeed/engine/credentials/PasswordSource.h"
+#include "boardfeed/engine/database/ActivityQuery.h"
+#include "boardfeed/engine/settings/RunSettings.h"
 
 #include "CaseNames.h"
 #include "DataSourceTestSupport.h"
@@ -193,6 +194,23 @@ struct MissingInput {
     std::string handWritten; // the settings before the dialog opens
     std::string message;
 };
+
+TEST_F(DataSourceSetupTest, TheRequerySettingIsLoadedAndSavedWithTheOthersOnlyByOk)
+{
+    DataSourceSetup setup(passwords);
+    EXPECT_FALSE(setup.fields.requeryEachRefresh) << "off by default";
+    setup.fields.requeryEachRefresh = true;
+    EXPECT_FALSE(boardfeed::RunSettings::read().RequeryEachRefresh) << "nothing is saved before OK";
+    ASSERT_EQ(setup.ok().outcome, Outcome::Saved);
+    EXPECT_TRUE(boardfeed::RunSettings::read().RequeryEachRefresh);
+    EXPECT_TRUE(DataSourceSetup(passwords).fields.requeryEachRefresh) << "loaded again";
+
+    DataSourceSetup refused(passwords);
+    refused.fields.requeryEachRefresh = false;
+    refused.fields.engine = DatabaseEngine::Odbc; // without a data source name: refused
+    ASSERT_EQ(refused.ok().outcome, Outcome::Refused);
+    EXPECT_TRUE(boardfeed::RunSettings::read().RequeryEachRefresh) << "a refused OK saves nothing";
+}
 
 class DataSourceSetupRefuses : public DataSourceSetupTest, public ::testing::WithParamInterface<MissingInput> {};
 

@@ -1,8 +1,8 @@
 // The "Data source" window: its controls, Test, OK and Cancel, and that no text it shows holds
 // the password.
 #include "boardfeed/windows/DataSourceDialog.h"
-#include "boardfeed/engine/database/OdbcDataSources.h"
 #include "boardfeed/engine/credentials/PasswordSource.h"
+#include "boardfeed/engine/database/OdbcDataSources.h"
 
 #include "DataSourceTestSupport.h"
 #include "Scripted.h"

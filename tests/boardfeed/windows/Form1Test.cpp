@@ -3,8 +3,8 @@
 // beat and the interval, Display Log and Quit.
 #include "boardfeed/windows/Form1.h"
 #include "boardfeed/core/Module1.h"
-#include "boardfeed/engine/database/ActivityQuery.h"
 #include "boardfeed/engine/credentials/PasswordSource.h"
+#include "boardfeed/engine/database/ActivityQuery.h"
 
 #include "platform/core/PlatformError.h"
 #include "platform/core/SequentialFiles.h"

@@ -2,9 +2,9 @@
 // no one attends, a failing start is tried again at every tick, and the Data1 strip tells how
 // the run is doing.
 #include "boardfeed/core/Module1.h"
+#include "boardfeed/engine/credentials/PasswordSource.h"
 #include "boardfeed/engine/database/ActivityQuery.h"
 #include "boardfeed/windows/CommandLine.h"
-#include "boardfeed/engine/credentials/PasswordSource.h"
 #include "boardfeed/windows/Form1.h"
 
 #include "platform/core/SequentialFiles.h"

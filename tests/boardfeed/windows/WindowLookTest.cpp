@@ -1,8 +1,8 @@
 // The colours of both windows as painted, under a light and a dark desktop palette: every control
 // with a colour of its own paints exactly that colour, with a text colour of its own on it.
 #include "boardfeed/core/Module1.h"
-#include "boardfeed/engine/database/ActivityQuery.h"
 #include "boardfeed/engine/credentials/PasswordSource.h"
+#include "boardfeed/engine/database/ActivityQuery.h"
 #include "boardfeed/windows/Form1.h"
 #include "boardfeed/windows/Roster.h"
 

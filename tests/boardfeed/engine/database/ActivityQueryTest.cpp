@@ -1,11 +1,11 @@
 // The activity query on the embedded SQLite database: filter, order, the time_out form, first and
 // next, the end of the rows, empty results, nulls and failures.
 #include "boardfeed/engine/database/ActivityQuery.h"
-#include "boardfeed/engine/database/ActivityRows.h"
-#include "boardfeed/engine/database/ActivityConnection.h"
 #include "boardfeed/core/query/ActivityStatement.h"
-#include "boardfeed/engine/settings/DatabaseSettings.h"
 #include "boardfeed/engine/credentials/PasswordSource.h"
+#include "boardfeed/engine/database/ActivityConnection.h"
+#include "boardfeed/engine/database/ActivityRows.h"
+#include "boardfeed/engine/settings/DatabaseSettings.h"
 
 #include "EngineTestSupport.h"
 
@@ -215,10 +215,11 @@ TEST_F(ActivityQuery, ColumnsAreFoundByNameOnceAndOneThatTheStatementLacksFailsT
 TEST_F(ActivityQuery, ValuesComeBackAsTheDatabaseHoldsThemByteForByte)
 {
     useFixture({problem(1, 101, "A")});
-    const auto rows = boardfeed::ActivityConnection::open({"", "SQLite;DATABASE=C:/fixture.sqlite"}, boardfeed::Password(""))
-                          ->openRows("SELECT 42 AS whole, -7 AS negative, 1.5 AS fraction, "
-                                     "CAST(X'E974E900FF' AS TEXT) AS bytes, '' AS empty",
-                                     {"whole", "negative", "fraction", "bytes", "empty"});
+    const auto rows =
+        boardfeed::ActivityConnection::open({"", "SQLite;DATABASE=C:/fixture.sqlite"}, boardfeed::Password(""))
+            ->openRows("SELECT 42 AS whole, -7 AS negative, 1.5 AS fraction, "
+                       "CAST(X'E974E900FF' AS TEXT) AS bytes, '' AS empty",
+                       {"whole", "negative", "fraction", "bytes", "empty"});
     const std::vector<std::string> expected{"42", "-7", "1.5", std::string("\xE9t\xE9\x00\xFF", 5), ""};
     for (std::size_t column = 0; column < expected.size(); ++column)
         EXPECT_EQ(rows->value(column), std::optional<std::string>(expected[column])) << "column " << column;
@@ -227,7 +228,8 @@ TEST_F(ActivityQuery, ValuesComeBackAsTheDatabaseHoldsThemByteForByte)
 TEST_F(ActivityQuery, AFailureAfterTheFirstRowsFailsTheWholeRead)
 {
     useFixture({problem(1, 101, "A"), problem(2, 101, "A")});
-    const auto connection = boardfeed::ActivityConnection::open({"", "SQLite;DATABASE=C:/fixture.sqlite"}, boardfeed::Password(""));
+    const auto connection =
+        boardfeed::ActivityConnection::open({"", "SQLite;DATABASE=C:/fixture.sqlite"}, boardfeed::Password(""));
     try {
         // The second row's value overflows while the rows are read, after the statement ran.
         connection->openRows("SELECT activity_num, CASE WHEN activity_num = 2 THEN abs(-9223372036854775807 - 1) "
@@ -260,7 +262,8 @@ TEST_F(ActivityQuery, ADatabaseThatAnotherProgramHoldsForAMomentIsWaitedFor)
 TEST_F(ActivityQuery, APasswordRepeatedInAnErrorWhileReadingRowsIsTakenOut)
 {
     useFixture({problem(1, 101, "A")});
-    const auto connection = boardfeed::ActivityConnection::open({"", "SQLite;DATABASE=C:/fixture.sqlite"}, boardfeed::Password("Sesame42"));
+    const auto connection =
+        boardfeed::ActivityConnection::open({"", "SQLite;DATABASE=C:/fixture.sqlite"}, boardfeed::Password("Sesame42"));
     try {
         // The database repeats the unknown column, which is the password, in its answer.
         connection->openRows("SELECT Sesame42 FROM activity", {"Sesame42"});

@@ -1,11 +1,11 @@
 // The database layer over ODBC, through the driver manager and the SQLite ODBC driver.
-#include "boardfeed/engine/database/ActivityConnection.h"
 #include "boardfeed/engine/database/OdbcConnection.h"
+#include "boardfeed/core/query/ActivityStatement.h"
+#include "boardfeed/engine/credentials/PasswordSource.h"
+#include "boardfeed/engine/database/ActivityConnection.h"
 #include "boardfeed/engine/database/ActivityQuery.h"
 #include "boardfeed/engine/database/ActivityRows.h"
-#include "boardfeed/core/query/ActivityStatement.h"
 #include "boardfeed/engine/settings/DatabaseSettings.h"
-#include "boardfeed/engine/credentials/PasswordSource.h"
 
 #include "CaseNames.h"
 #include "EngineTestSupport.h"
@@ -22,7 +22,10 @@ using platform::ErrorNumber;
 using platform::PlatformError;
 
 struct FixedPassword : boardfeed::PasswordSource {
-    boardfeed::Password passwordFor(const boardfeed::DatabaseSettings&) const override { return boardfeed::Password("S3cret-pass"); }
+    boardfeed::Password passwordFor(const boardfeed::DatabaseSettings&) const override
+    {
+        return boardfeed::Password("S3cret-pass");
+    }
 };
 
 class OdbcDatabase : public ::testing::Test {

@@ -1,9 +1,9 @@
 // The sample data that `make run` starts Boardfeed on.
 #include "boardfeed/sampledata/SampleData.h"
 #include "boardfeed/core/Module1.h"
+#include "boardfeed/engine/credentials/PasswordSource.h"
 #include "boardfeed/engine/database/ActivityQuery.h"
 #include "boardfeed/engine/settings/DatabaseSettings.h"
-#include "boardfeed/engine/credentials/PasswordSource.h"
 
 #include "EngineTestSupport.h"
 

@@ -2,9 +2,9 @@
 // and hand-overs, Stop, the beat and the interval, on a small activity database.
 #include "boardfeed/engine/run/RunControl.h"
 #include "boardfeed/core/Module1.h"
+#include "boardfeed/engine/credentials/PasswordSource.h"
 #include "boardfeed/engine/database/ActivityQuery.h"
 #include "boardfeed/engine/run/FlatFileLine.h"
-#include "boardfeed/engine/credentials/PasswordSource.h"
 #include "boardfeed/engine/run/RunView.h"
 
 #include "platform/core/SequentialFiles.h"
