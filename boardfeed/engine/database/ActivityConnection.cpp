@@ -20,7 +20,7 @@ PlatformError masked(const PlatformError& failure, const Password& password)
     return PlatformError(failure.number(), password.masked(failure.description()));
 }
 
-std::unique_ptr<ActivityConnection> openEngine(const std::string& dataSourceName, const ConnectString& parsed,
+std::unique_ptr<ActivityConnection> openEngine(const DatabaseSettings& settings, const ConnectString& parsed,
                                                const Password& password)
 {
     const std::optional<DatabaseEngine> engine = parsed.namedEngine();
@@ -28,8 +28,9 @@ std::unique_ptr<ActivityConnection> openEngine(const std::string& dataSourceName
         failDatabase("The connect string names no database engine this program knows: it must begin with "
                      "\"ODBC;\" or \"SQLite;\"");
     if (*engine == DatabaseEngine::Sqlite)
-        return SqliteConnection::open(parsed, password);
-    return OdbcConnection::open(dataSourceName, parsed, password);
+        return SqliteConnection::open(parsed, password, settings.QueryTimeoutSeconds);
+    return OdbcConnection::open(settings.DataSourceName, parsed, password, settings.LoginTimeoutSeconds,
+                                settings.QueryTimeoutSeconds);
 }
 
 } // namespace
@@ -39,7 +40,7 @@ std::unique_ptr<ActivityConnection> ActivityConnection::open(const DatabaseSetti
     const ConnectString parsed = ConnectString::parse(settings.ConnectString);
     const Password secret = password.empty() ? Password(parsed.value("PWD").value_or("")) : password;
     try {
-        return openEngine(settings.DataSourceName, parsed, secret);
+        return openEngine(settings, parsed, secret);
     } catch (const PlatformError& failure) {
         throw masked(failure, secret);
     }

@@ -9,6 +9,9 @@
 
 namespace boardfeed {
 
+// What the embedded engine, and the SQLite ODBC driver, call their server.
+inline const std::string kSqliteDbmsName = "SQLite";
+
 class ActivityRows;
 struct DatabaseSettings;
 
@@ -27,6 +30,8 @@ public:
     ActivityConnection& operator=(const ActivityConnection&) = delete;
 
     virtual DatabaseEngine engine() const = 0;
+    // The server the connection reached, as its driver names it ("PostgreSQL", "SQLite", ...).
+    virtual std::string dbmsName() const = 0;
 
     // Runs the statement as it stands, in the engine's own dialect, and reads all its rows, of
     // each only the columns named (letter case aside), found once for the whole result. A

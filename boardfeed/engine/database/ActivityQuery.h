@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@ namespace boardfeed {
 class ActivityConnection;
 class ActivityRows;
 class PasswordSource;
+class PendingQuery;
 struct DatabaseSettings;
 
 // The columns of the activity statement that the program reads, by their place in ActivityRs;
@@ -32,30 +34,43 @@ struct ActivityShown {
     }
 };
 
-// The activity query of a run: the statement, the connection and the rows it returned. It hands
-// the current row to whoever shows it (CurrentActivity) and keeps no window of its own.
+// The activity query of a run: the statement, and the rows it returned. It hands the current row
+// to whoever shows it (CurrentActivity) and keeps no window of its own.
+//
+// The database is opened and read away from the caller's thread. While it works, the caller's
+// wait (WhileWaiting) runs again and again: it hands over to the event loop and says whether to
+// go on waiting. An open given up that way, or one past its time limit, is left to end on its
+// own, and no further open starts while it has not.
 class ActivityQuery {
 public:
+    // Hands over to the event loop for a while; false gives the wait up.
+    using WhileWaiting = std::function<bool()>;
+
     explicit ActivityQuery(const PasswordSource& passwords);
     ~ActivityQuery();
     ActivityQuery(const ActivityQuery&) = delete;
     ActivityQuery& operator=(const ActivityQuery&) = delete;
 
-    std::string ActivitySql; // the statement as last built, in the server's dialect
-    std::unique_ptr<ActivityConnection> ActivityDb;
+    std::string ActivitySql;    // the statement as last sent, in the dialect of the server it reached
+    std::string ServerName;     // the server the last open reached, as its driver names it
     std::unique_ptr<ActivityRows> ActivityRs;
 
-    // Builds the statement with the severity 2 clause ("'2'," or empty) and runs it on the
-    // database of the settings; the first row becomes current. Raises PlatformError
-    // (DatabaseError) when the database fails; the connection and rows of an earlier open are
-    // released first, so a failed open leaves nothing stale to walk.
-    void OpenActivityQuery(const std::string& severityTwoClause, const DatabaseSettings& settings);
-    // The same for a refresh: new rows, or, when the database fails, the connection and rows of
-    // the last good open kept as they were and the failure given back.
+    // Builds the statement with the severity 2 clause ("'2'," or empty) for the server of the
+    // settings and runs it there; the first row becomes current. Raises PlatformError
+    // (DatabaseError) when the database fails or does not answer within the settings' time
+    // limits; the rows of an earlier open are released first, so a failed open leaves nothing
+    // stale to walk. False, and no rows, when the wait was given up. Without a wait, the caller's
+    // thread sleeps until the answer comes.
+    bool OpenActivityQuery(const std::string& severityTwoClause, const DatabaseSettings& settings,
+                           const WhileWaiting& whileWaiting = {});
+    // The same for a refresh: new rows, or, when the database fails, the rows of the last good
+    // open kept as they were and the failure given back. A wait given up keeps them too.
     std::optional<platform::PlatformError> Requery(const std::string& severityTwoClause,
-                                                   const DatabaseSettings& settings);
-    // The activity statement in the dialect of the engine the connection reached.
+                                                   const DatabaseSettings& settings,
+                                                   const WhileWaiting& whileWaiting = {});
+    // The activity statement in the dialect of the server the connection reached.
     static std::string StatementFor(const ActivityConnection& connection, const std::string& severityTwoClause);
+
     void ShowFirstActivity();
     // 1 when the next row became current, 0 at the end of the rows.
     int16_t ShowNextActivity();
@@ -65,7 +80,11 @@ public:
     bool HasCurrentRow() const;
 
 private:
+    std::unique_ptr<ActivityRows> Answered(const DatabaseSettings& settings, const WhileWaiting& whileWaiting,
+                                           const std::string& severityTwoClause);
+
     const PasswordSource& passwords_;
+    std::shared_ptr<PendingQuery> unfinished_; // an open given up that has not ended yet
 };
 
 } // namespace boardfeed

@@ -11,20 +11,26 @@ namespace boardfeed {
 // connect string by hand) reaches the driver as its password, never inside the database name.
 class OdbcConnection : public ActivityConnection {
 public:
+    // The driver manager gives up a login after loginTimeoutSeconds and the driver a statement
+    // after queryTimeoutSeconds.
     static std::unique_ptr<ActivityConnection> open(const std::string& dataSourceName, const ConnectString& parsed,
-                                                    const Password& password);
+                                                    const Password& password, int loginTimeoutSeconds,
+                                                    int queryTimeoutSeconds);
     ~OdbcConnection() override;
 
     DatabaseEngine engine() const override { return DatabaseEngine::Odbc; }
+    std::string dbmsName() const override { return dbmsName_; }
 
 protected:
     std::unique_ptr<ActivityRows> readRows(const std::string& sql, const std::vector<std::string>& columns) override;
 
 private:
-    explicit OdbcConnection(const Password& password);
+    OdbcConnection(const Password& password, int queryTimeoutSeconds);
 
     QString connectionName_;
     QSqlDatabase database_;
+    std::string dbmsName_;    // read once, when the connection opened
+    int queryTimeoutSeconds_; // every statement's limit
 };
 
 // The database name to hand to the ODBC driver of Qt for the fields of an ODBC connect string

@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include <strings.h>
@@ -14,6 +15,13 @@
 namespace boardfeed {
 
 namespace {
+
+constexpr int kStepsPerTimeCheck = 10000;
+
+int pastDeadline(void* deadline)
+{
+    return std::chrono::steady_clock::now() >= *static_cast<std::chrono::steady_clock::time_point*>(deadline) ? 1 : 0;
+}
 
 [[noreturn]] void fail(const std::string& what, sqlite3* handle) { failDatabase(what + ": " + sqlite3_errmsg(handle)); }
 
@@ -40,7 +48,8 @@ std::vector<int> placesOf(sqlite3_stmt* statement, const std::vector<std::string
 
 } // namespace
 
-std::unique_ptr<ActivityConnection> SqliteConnection::open(const ConnectString& parsed, const Password& password)
+std::unique_ptr<ActivityConnection> SqliteConnection::open(const ConnectString& parsed, const Password& password,
+                                                          int queryTimeoutSeconds)
 {
     const std::string file = parsed.value("DATABASE").value_or("");
     if (file.empty())
@@ -50,11 +59,11 @@ std::unique_ptr<ActivityConnection> SqliteConnection::open(const ConnectString& 
     std::error_code unknown;
     if (!std::filesystem::is_regular_file(nativeFile, unknown))
         failDatabase("The activity database " + file + " does not exist");
-    return std::unique_ptr<ActivityConnection>(new SqliteConnection(nativeFile, password));
+    return std::unique_ptr<ActivityConnection>(new SqliteConnection(nativeFile, password, queryTimeoutSeconds));
 }
 
-SqliteConnection::SqliteConnection(const std::string& nativePath, const Password& password)
-    : ActivityConnection(password)
+SqliteConnection::SqliteConnection(const std::string& nativePath, const Password& password, int queryTimeoutSeconds)
+    : ActivityConnection(password), queryTimeoutSeconds_(queryTimeoutSeconds)
 {
     const int opened = sqlite3_open_v2(nativePath.c_str(), &handle_, SQLITE_OPEN_READWRITE, nullptr);
     if (opened != SQLITE_OK) {
@@ -75,6 +84,13 @@ std::unique_ptr<ActivityRows> SqliteConnection::readRows(const std::string& sql,
         SQLITE_OK)
         fail("The activity query failed", handle_);
     sqlite3_stmt* statement = prepared.statement;
+    // A statement past its time limit is interrupted: SQLite asks every few thousand steps.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(queryTimeoutSeconds_);
+    sqlite3_progress_handler(handle_, kStepsPerTimeCheck, &pastDeadline, &deadline);
+    struct ProgressHandlerOff {
+        sqlite3* handle;
+        ~ProgressHandlerOff() { sqlite3_progress_handler(handle, 0, nullptr, nullptr); }
+    } handlerOff{handle_};
     if (!statement)
         failDatabase("The activity query failed: the statement is empty");
     const std::vector<int> places = placesOf(statement, columns);
@@ -95,6 +111,9 @@ std::unique_ptr<ActivityRows> SqliteConnection::readRows(const std::string& sql,
         }
     }
     // A failure while reading ends the rows early; that is a failure, not a short result.
+    if (step == SQLITE_INTERRUPT)
+        failDatabase("The activity query did not finish within " + std::to_string(queryTimeoutSeconds_) +
+                     " s (QueryTimeoutSeconds in Boardfeed.conf)");
     if (step != SQLITE_DONE)
         fail("Reading the activity rows failed", handle_);
     return std::make_unique<ActivityRows>(columns.size(), rowCount, std::move(values));

@@ -13,10 +13,13 @@ class SqliteConnection : public ActivityConnection {
 public:
     // The file of the DATABASE= field must exist; it is never created. A file that another
     // program is writing is waited for up to kBusyWaitMs before the statement fails.
-    static std::unique_ptr<ActivityConnection> open(const ConnectString& parsed, const Password& password);
+    // A statement that runs longer than queryTimeoutSeconds is interrupted.
+    static std::unique_ptr<ActivityConnection> open(const ConnectString& parsed, const Password& password,
+                                                    int queryTimeoutSeconds);
     ~SqliteConnection() override;
 
     DatabaseEngine engine() const override { return DatabaseEngine::Sqlite; }
+    std::string dbmsName() const override { return kSqliteDbmsName; }
 
     static constexpr int kBusyWaitMs = 5000;
 
@@ -24,9 +27,10 @@ protected:
     std::unique_ptr<ActivityRows> readRows(const std::string& sql, const std::vector<std::string>& columns) override;
 
 private:
-    SqliteConnection(const std::string& nativePath, const Password& password);
+    SqliteConnection(const std::string& nativePath, const Password& password, int queryTimeoutSeconds);
 
     sqlite3* handle_ = nullptr;
+    int queryTimeoutSeconds_;
 };
 
 } // namespace boardfeed

@@ -52,8 +52,9 @@ void RunControl::StartRun(Attended attended)
         settings_ = RunSettings::read(*file);
         database_ = DatabaseSettings::read(*file);
     }
+    bool opened = false;
     try {
-        query_.OpenActivityQuery(module_.SeverityTwoClause, database_);
+        opened = query_.OpenActivityQuery(module_.SeverityTwoClause, database_, WaitForDatabase());
     } catch (const PlatformError& failure) {
         if (attended == Attended::Yes) {
             ReturnToIdleAfter(platform::errorMessage(failure));
@@ -64,11 +65,17 @@ void RunControl::StartRun(Attended attended)
         report_.StartFailed(platform::errorMessage(failure), true);
         return;
     }
+    view_.SetStopVisible(false);
+    if (!opened) {
+        view_.SetConfigureAndIntervalVisible(true);
+        report_.StartAbandoned();
+        return;
+    }
     try {
         ShowCurrentRow();
         module_.Running = true;
         const bool singleShot = view_.SingleShotSelected();
-        report_.Started(singleShot, settings_.PassIntervalMs, settings_.RequeryEachRefresh);
+        report_.Started(singleShot, settings_.PassIntervalMs, settings_.RequeryEachRefresh, query_.ServerName);
         if (singleShot)
             SingleShot();
         else
@@ -100,9 +107,25 @@ void RunControl::SingleShot()
     report_.SingleShotWritten();
 }
 
+ActivityQuery::WhileWaiting RunControl::WaitForDatabase()
+{
+    giveUpWait_ = false;
+    return [this, said = false]() mutable {
+        // Only a database that keeps the run waiting is shown: Stop gives the wait up.
+        if (!said) {
+            report_.Connecting();
+            view_.SetStopVisible(true);
+        }
+        said = true;
+        databaseWait_.HandOverWaitingUpTo(kDatabaseWaitSliceMs);
+        return !giveUpWait_;
+    };
+}
+
 void RunControl::Stop()
 {
     module_.Running = false;
+    giveUpWait_ = true;
     view_.SetConfigureAndIntervalVisible(true);
     if (startWaitsForDatabase_) {
         startWaitsForDatabase_ = false;
@@ -168,11 +191,14 @@ void RunControl::Refresh(bool firstOfRun)
     if (settings_.RequeryEachRefresh && !firstOfRun) {
         // The query keeps the rows of the last good refresh when the database fails, and the
         // flat file stays as that refresh wrote it. The next tick tries again.
-        if (const auto failure = query_.Requery(module_.SeverityTwoClause, database_)) {
+        if (const auto failure = query_.Requery(module_.SeverityTwoClause, database_, WaitForDatabase())) {
             module_.CycleDone = true;
             report_.RefreshFailed(platform::errorMessage(*failure));
             return;
         }
+        if (!module_.Running)
+            return; // Stop while the database worked: the board stays as it is
+
     }
     module_.OpenFlatFile();
     const bool flatFileOpen = module_.FlatFileOpen;

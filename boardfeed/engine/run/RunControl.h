@@ -2,6 +2,8 @@
 
 #include "boardfeed/core/ConversionGate.h"
 #include "boardfeed/engine/run/RunReport.h"
+#include "boardfeed/engine/database/ActivityQuery.h"
+#include "boardfeed/engine/run/EventLoopHandOver.h"
 #include "boardfeed/engine/settings/DatabaseSettings.h"
 #include "boardfeed/engine/settings/RunSettings.h"
 
@@ -13,7 +15,6 @@
 
 namespace boardfeed {
 
-class ActivityQuery;
 class Module1;
 class RunView;
 
@@ -59,6 +60,13 @@ private:
     bool PrintCurrentRow();
     void ShowCurrentRow();
     void ReturnToIdleAfter(const std::string& failure);
+    // While the database works: "Connecting ..." is shown and the event loop runs, so that
+    // the window stays usable and Stop gives the wait up.
+    ActivityQuery::WhileWaiting WaitForDatabase();
+
+    // How long one hand-over waits for an event while the database works; the answer itself
+    // wakes it at once.
+    static constexpr int kDatabaseWaitSliceMs = 100;
 
     Module1& module_;
     ActivityQuery& query_;
@@ -69,6 +77,8 @@ private:
     DatabaseSettings database_; // as read at Start; a re-query opens the same database
     ConversionGate gate_;
     QObject retryContext_; // the retries that ticks post go away with the run control
+    EventLoopHandOver databaseWait_;
+    bool giveUpWait_ = false;
     bool startUnderWay_ = false;
     bool startWaitsForDatabase_ = false;
 };

@@ -39,7 +39,9 @@ std::string RunReport::packetFileTip() const
            platform::fromQt(QDir::toNativeSeparators(toQt(platform::toNativePath(module_.PacketPath))));
 }
 
-void RunReport::Started(bool singleShot, int passIntervalMs, bool requeryEachRefresh)
+void RunReport::Connecting() { view_.ShowRunStatus("Connecting ...", packetFileTip()); }
+
+void RunReport::Started(bool singleShot, int passIntervalMs, bool requeryEachRefresh, const std::string& serverName)
 {
     if (singleShot) {
         qCInfo(boardfeedLog).noquote() << "Start: single shot of stream" << module_.StreamIndex << "into"
@@ -48,7 +50,9 @@ void RunReport::Started(bool singleShot, int passIntervalMs, bool requeryEachRef
     }
     qCInfo(boardfeedLog).noquote() << "Start: continuous run of stream" << module_.StreamIndex << "from"
                                    << toQt(module_.FlatFileName) << "into"
-                                   << toQt(platform::toNativePath(module_.PacketPath)) << "- passes wait up to"
+                                   << toQt(platform::toNativePath(module_.PacketPath)) << "- the database server is"
+                                   << toQt(serverName.empty() ? std::string("unnamed") : serverName)
+                                   << "- passes wait up to"
                                    << passIntervalMs << "ms,"
                                    << (requeryEachRefresh ? "the query runs again at every refresh"
                                                           : "the rows of Start at every refresh");

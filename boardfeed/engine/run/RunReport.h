@@ -20,7 +20,9 @@ public:
 
     RunReport(const Module1& module, RunView& view, Clock clock);
 
-    void Started(bool singleShot, int passIntervalMs, bool requeryEachRefresh);
+    // The database is being opened and read.
+    void Connecting();
+    void Started(bool singleShot, int passIntervalMs, bool requeryEachRefresh, const std::string& serverName);
     void SingleShotWritten();
     void Refreshed(int rows, qint64 milliseconds);
     // A refresh that left the flat file, and so the board, as the last good refresh made them.

@@ -17,6 +17,15 @@ namespace {
 
 const QString kDataSourceNameKey = QStringLiteral("DataSourceName");
 const QString kConnectStringKey = QStringLiteral("ConnectString");
+const QString kLoginTimeoutKey = QStringLiteral("LoginTimeoutSeconds");
+const QString kQueryTimeoutKey = QStringLiteral("QueryTimeoutSeconds");
+
+int secondsOf(const QSettings& file, const QString& key, int fallback)
+{
+    bool isNumber = false;
+    const int seconds = file.value(key).toInt(&isNumber);
+    return isNumber && seconds > 0 ? seconds : fallback;
+}
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kOwnerOnlyFolder = kOwnerOnly | QFileDevice::ExeOwner;
@@ -71,6 +80,8 @@ DatabaseSettings DatabaseSettings::read(const QSettings& file)
     DatabaseSettings result;
     result.DataSourceName = platform::fromQt(file.value(kDataSourceNameKey).toString());
     result.ConnectString = platform::fromQt(file.value(kConnectStringKey).toString());
+    result.LoginTimeoutSeconds = secondsOf(file, kLoginTimeoutKey, kDefaultLoginTimeoutSeconds);
+    result.QueryTimeoutSeconds = secondsOf(file, kQueryTimeoutKey, kDefaultQueryTimeoutSeconds);
 
     if (result.ConnectString.empty())
         result.ConnectString = result.DataSourceName.empty() ? "SQLite;DATABASE=" + kDefaultActivityDatabase : "ODBC;";

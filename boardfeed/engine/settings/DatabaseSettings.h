@@ -15,6 +15,13 @@ inline const std::string kDefaultActivityDatabase = "C:/activity.sqlite";
 struct DatabaseSettings {
     std::string DataSourceName; // the ODBC data source
     std::string ConnectString;  // "ODBC;<ODBC connection string>" or "SQLite;DATABASE=<file>"
+    // How long a login and a statement may take before they fail; a missing or unusable value
+    // (not a whole number above 0) is the default.
+    int LoginTimeoutSeconds = kDefaultLoginTimeoutSeconds;
+    int QueryTimeoutSeconds = kDefaultQueryTimeoutSeconds;
+
+    static constexpr int kDefaultLoginTimeoutSeconds = 15;
+    static constexpr int kDefaultQueryTimeoutSeconds = 60;
 
     // Reads the settings as they are now. With neither value set, the embedded database
     // C:/activity.sqlite; with only a data source name, that ODBC data source.

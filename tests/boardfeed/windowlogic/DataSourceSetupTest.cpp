@@ -117,14 +117,10 @@ TEST_F(DataSourceSetupTest, AHandWrittenPasswordKeepsWorkingUntilOkMovesItToTheS
     fillOdbcSource();
     datasourcetest::setDatabaseSettings(kOdbcSource, "ODBC;DATABASE=" + datasourcetest::odbcSourceFile() +
                                                          ";DSN=" + kOdbcSource + ";PWD=" + kPassword);
-    // The data source opens with it: the statement reaches the driver, which refuses its dialect.
-    try {
-        boardfeed::ActivityQuery(passwords).OpenActivityQuery("", boardfeed::DatabaseSettings::read());
-        ADD_FAILURE() << "the server's statement ran on SQLite";
-    } catch (const platform::PlatformError& failure) {
-        EXPECT_NE(failure.description().find("syntax error"), std::string::npos) << failure.description();
-        EXPECT_EQ(failure.description().find(kPassword), std::string::npos) << failure.description();
-    }
+    // The data source opens with it, and the store is not asked.
+    boardfeed::ActivityQuery query(passwords);
+    query.OpenActivityQuery("", boardfeed::DatabaseSettings::read());
+    EXPECT_TRUE(query.HasCurrentRow());
     EXPECT_TRUE(store.reads.empty());
 
     DataSourceSetup setup(passwords);
@@ -246,9 +242,12 @@ TEST_F(DataSourceSetupTest, TestShowsWhatAnOdbcSourceAnswersToTheStatement)
     fillOdbcSource();
     DataSourceSetup setup(passwords);
     enterOdbcSource(setup, kOdbcSource);
+    EXPECT_EQ(setup.test(), "Test passed: the activity statement returned 1 row.");
+
+    testsupport::writeBytes(datasourcetest::odbcSourceFile(), ""); // a database without the table
     const std::string answer = setup.test();
     EXPECT_EQ(answer.rfind("Test failed: The activity query failed: ", 0), 0u) << answer;
-    EXPECT_NE(answer.find("syntax error"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("no such table"), std::string::npos) << answer;
     EXPECT_EQ(answer.find(kPassword), std::string::npos) << answer;
     EXPECT_TRUE(store.writes.empty()) << "Test keeps nothing";
     EXPECT_FALSE(testsupport::fileExists(DatabaseSettings::fileName())) << "Test keeps nothing";

@@ -78,7 +78,6 @@ protected:
     void TearDown() override
     {
         query.ActivityRs.reset();
-        query.ActivityDb.reset();
         testsupport::removeOnDrive("fixture.sqlite");
         enginetest::clearDatabaseSettings();
     }
@@ -119,7 +118,7 @@ TEST_F(ActivityQuery, ShowsTheOpenProblemsByClientSeverityAndNumberDownwards)
 {
     useFixture(fixtureRows());
     open();
-    EXPECT_EQ(query.ActivitySql, boardfeed::activityStatement(""));
+    EXPECT_EQ(query.ActivitySql, boardfeed::sqliteActivityStatement(""));
     EXPECT_EQ(query.CurrentActivity().activityNumber, "400");
     EXPECT_EQ(query.CurrentActivity().severity, "1");
     EXPECT_EQ(walkNumbers(), (std::vector<std::string>{"400", "200", "300", "500"}));
@@ -130,7 +129,7 @@ TEST_F(ActivityQuery, SeverityTwoJoinsTheFilterWhenTicked)
     useFixture(fixtureRows());
     severityTwoClause = boardfeed::kSeverityTwoClause;
     open();
-    EXPECT_EQ(query.ActivitySql, boardfeed::activityStatement("'2',"));
+    EXPECT_EQ(query.ActivitySql, boardfeed::sqliteActivityStatement("'2',"));
     EXPECT_EQ(walkNumbers(), (std::vector<std::string>{"400", "200", "450", "300", "500"}));
 }
 
@@ -201,10 +200,11 @@ TEST_F(ActivityQuery, ColumnsAreFoundByNameOnceAndOneThatTheStatementLacksFailsT
     EXPECT_THROW(query.ActivityRs->value(3), PlatformError); // only the three columns are read
 
     // Letter case aside.
-    EXPECT_EQ(query.ActivityDb->openRows("SELECT client_id FROM activity", {"CLIENT_ID"})->value(0),
+    const auto connection = boardfeed::ActivityConnection::open(boardfeed::DatabaseSettings::read(), {});
+    EXPECT_EQ(connection->openRows("SELECT client_id FROM activity", {"CLIENT_ID"})->value(0),
               std::optional<std::string>("A"));
     try {
-        query.ActivityDb->openRows("SELECT activity_num FROM activity", {"activity_num", "time_out"});
+        connection->openRows("SELECT activity_num FROM activity", {"activity_num", "time_out"});
         ADD_FAILURE() << "a column that the statement lacks was read";
     } catch (const PlatformError& failure) {
         EXPECT_EQ(failure.number(), ErrorNumber::DatabaseError);

@@ -53,6 +53,7 @@ TEST_F(OdbcDatabase, APlainSelectIsWalkedToItsEndAndBackToItsFirstRow)
 {
     auto connection = ActivityConnection::open({"", connectString()}, boardfeed::Password(""));
     EXPECT_EQ(connection->engine(), boardfeed::DatabaseEngine::Odbc);
+    EXPECT_EQ(connection->dbmsName(), "SQLite") << "as the driver names its server";
     auto rows = connection->openRows("SELECT activity_num, client_id FROM activity ORDER BY activity_num",
                                      {"activity_num", "client_id"});
 
@@ -68,20 +69,48 @@ TEST_F(OdbcDatabase, APlainSelectIsWalkedToItsEndAndBackToItsFirstRow)
     EXPECT_EQ(rows->value(1), std::nullopt);
 }
 
-TEST_F(OdbcDatabase, TheActivityStatementGoesUnchangedAndTheRefusalReachesTheCaller)
+TEST_F(OdbcDatabase, TheServerTheDriverReachedChoosesTheDialectAndARefusalReachesTheCaller)
 {
     enginetest::setDatabaseSettings("", connectString());
     boardfeed::StoredPasswords passwords;
     boardfeed::ActivityQuery query(passwords);
+    query.OpenActivityQuery("", boardfeed::DatabaseSettings::read());
+    EXPECT_EQ(query.ServerName, "SQLite");
+    EXPECT_EQ(query.ActivitySql, boardfeed::sqliteActivityStatement(""));
+    EXPECT_EQ(query.CurrentActivity().activityNumber, "1") << "the row without a client comes first";
+
+    testsupport::putBytes("odbc.sqlite", ""); // a database without the table
     try {
         query.OpenActivityQuery("", boardfeed::DatabaseSettings::read());
-        ADD_FAILURE() << "SQLite ran the statement of the activity server";
+        ADD_FAILURE() << "a database without the activity table answered";
     } catch (const PlatformError& failure) {
         EXPECT_EQ(failure.number(), ErrorNumber::DatabaseError);
-        // SQLite's own words about the server's dialect.
-        EXPECT_NE(failure.description().find("syntax error"), std::string::npos) << failure.description();
+        EXPECT_NE(failure.description().find("no such table"), std::string::npos) << failure.description();
     }
-    EXPECT_EQ(query.ActivitySql, boardfeed::activityStatement(""));
+    EXPECT_FALSE(query.ActivityRs) << "no rows of the earlier open are left to walk";
+}
+
+// A server the program has no dialect of gets the statement's own text, byte for byte.
+struct NamedServer : boardfeed::ActivityConnection {
+    explicit NamedServer(std::string name) : ActivityConnection(boardfeed::Password()), name(std::move(name)) {}
+    boardfeed::DatabaseEngine engine() const override { return boardfeed::DatabaseEngine::Odbc; }
+    std::string dbmsName() const override { return name; }
+    std::unique_ptr<boardfeed::ActivityRows> readRows(const std::string&, const std::vector<std::string>&) override
+    {
+        return nullptr;
+    }
+    std::string name;
+};
+
+TEST(ActivityStatementChoice, OnlyAServerWithADialectOfItsOwnGetsAnotherText)
+{
+    const std::string clause = boardfeed::kSeverityTwoClause;
+    EXPECT_EQ(boardfeed::ActivityQuery::StatementFor(NamedServer("SQLite"), clause),
+              boardfeed::sqliteActivityStatement(clause));
+    for (const char* unknown : {"Adaptive Server Enterprise", "Microsoft SQL Server", "", "sqlite"})
+        EXPECT_EQ(boardfeed::ActivityQuery::StatementFor(NamedServer(unknown), clause),
+                  boardfeed::activityStatement(clause))
+            << unknown;
 }
 
 TEST_F(OdbcDatabase, AnUnknownDataSourceFailsWithoutShowingTheConnectStringOrPassword)
@@ -98,7 +127,7 @@ TEST_F(OdbcDatabase, AnUnknownDataSourceFailsWithoutShowingTheConnectStringOrPas
         EXPECT_EQ(failure.description().find("S3cret"), std::string::npos) << failure.description();
         EXPECT_EQ(failure.description().find("DATABASE=ops"), std::string::npos) << failure.description();
     }
-    EXPECT_FALSE(query.ActivityDb);
+    EXPECT_FALSE(query.ActivityRs);
 }
 
 struct OdbcNameCase {

@@ -1,0 +1,89 @@
+#include "boardfeed/engine/database/PendingQuery.h"
+
+#include "boardfeed/engine/database/ActivityConnection.h"
+#include "boardfeed/engine/database/ActivityRows.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <thread>
+#include <utility>
+
+namespace boardfeed {
+
+namespace {
+
+// A window waiting in its event loop hears of the answer at once, not at its next wake-up.
+void wakeTheProgramsEventLoop()
+{
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(application, [] {}, Qt::QueuedConnection);
+}
+
+} // namespace
+
+std::shared_ptr<PendingQuery> PendingQuery::start(DatabaseSettings settings, Password password,
+                                                  StatementChoice statementFor, std::vector<std::string> columns)
+{
+    std::shared_ptr<PendingQuery> pending(new PendingQuery);
+    // The thread holds the open until it ends, whether or not anyone still waits for it.
+    std::thread([pending, settings = std::move(settings), password = std::move(password),
+                 statementFor = std::move(statementFor), columns = std::move(columns)] {
+        pending->run(settings, password, statementFor, columns);
+        wakeTheProgramsEventLoop();
+    }).detach();
+    return pending;
+}
+
+void PendingQuery::run(const DatabaseSettings& settings, const Password& password, const StatementChoice& statementFor,
+                       const std::vector<std::string>& columns)
+{
+    Answer answer;
+    try {
+        const std::unique_ptr<ActivityConnection> connection = ActivityConnection::open(settings, password);
+        answer.dbmsName = connection->dbmsName();
+        answer.statement = statementFor(*connection);
+        enter(Stage::Querying);
+        answer.rows = connection->openRows(answer.statement, columns);
+    } catch (const platform::PlatformError& failure) {
+        answer.failure = failure;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    answer_ = std::move(answer);
+    stage_ = Stage::Done;
+    stageBegan_ = Clock::now();
+    changed_.notify_all();
+}
+
+void PendingQuery::enter(Stage stage)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    stage_ = stage;
+    stageBegan_ = Clock::now();
+}
+
+PendingQuery::Stage PendingQuery::stage() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return stage_;
+}
+
+PendingQuery::Clock::time_point PendingQuery::stageBegan() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return stageBegan_;
+}
+
+bool PendingQuery::waitUntilDone(Clock::duration longest) const
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, longest, [this] { return stage_ == Stage::Done; });
+}
+
+PendingQuery::Answer PendingQuery::take()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::move(answer_);
+}
+
+} // namespace boardfeed

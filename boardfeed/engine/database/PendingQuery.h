@@ -1,0 +1,65 @@
+#pragma once
+
+#include "boardfeed/core/query/Password.h"
+#include "boardfeed/engine/settings/DatabaseSettings.h"
+
+#include "platform/core/PlatformError.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace boardfeed {
+
+class ActivityConnection;
+class ActivityRows;
+
+// One open of the activity query, on a thread of its own so that no window waits on the
+// database: the connection is opened, the statement for the server it reached runs and all its
+// rows are read, and the connection is closed again, all on that thread (a connection belongs to
+// the thread that made it). Whoever started it looks between hand-overs whether it is done; an
+// open that is given up ends on its own, and its rows are dropped with it.
+class PendingQuery {
+public:
+    enum class Stage { Connecting, Querying, Done };
+    using Clock = std::chrono::steady_clock;
+    // The statement for the server the connection reached.
+    using StatementChoice = std::function<std::string(const ActivityConnection&)>;
+
+    struct Answer {
+        std::unique_ptr<ActivityRows> rows;
+        std::string statement; // as it was sent
+        std::string dbmsName;  // the server the connection reached
+        std::optional<platform::PlatformError> failure;
+    };
+
+    static std::shared_ptr<PendingQuery> start(DatabaseSettings settings, Password password,
+                                               StatementChoice statementFor, std::vector<std::string> columns);
+
+    Stage stage() const;
+    // When the present stage began.
+    Clock::time_point stageBegan() const;
+    // Waits for the open to be done, at most for the time given; true when it is.
+    bool waitUntilDone(Clock::duration longest) const;
+    // The answer, once the open is done; only once.
+    Answer take();
+
+private:
+    PendingQuery() = default;
+    void run(const DatabaseSettings& settings, const Password& password, const StatementChoice& statementFor,
+             const std::vector<std::string>& columns);
+    void enter(Stage stage);
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    Stage stage_ = Stage::Connecting;
+    Clock::time_point stageBegan_ = Clock::now();
+    Answer answer_;
+};
+
+} // namespace boardfeed
