@@ -7,6 +7,7 @@
 #include "platform/core/PlatformError.h"
 #include "platform/qt/QtText.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -15,6 +16,9 @@
 #include <atomic>
 #include <filesystem>
 #include <utility>
+
+#include <sql.h>
+#include <sqlext.h>
 
 using platform::ErrorNumber;
 using platform::PlatformError;
@@ -50,6 +54,19 @@ std::string textOf(const QVariant& value)
 PlatformError withoutSecret(const PlatformError& failure, const std::string& secret)
 {
     return PlatformError(failure.number(), withoutPasswordIn(failure.description(), secret));
+}
+
+// The DBMS name the ODBC driver reports for an open connection; empty when it gives none.
+std::string odbcDbmsName(const QSqlDatabase& database)
+{
+    const QVariant handle = database.driver()->handle();
+    if (handle.metaType() != QMetaType::fromType<SQLHANDLE>())
+        return {};
+    SQLCHAR name[256] = {};
+    SQLSMALLINT length = 0;
+    const SQLRETURN result =
+        SQLGetInfo(*static_cast<const SQLHANDLE*>(handle.constData()), SQL_DBMS_NAME, name, sizeof name, &length);
+    return SQL_SUCCEEDED(result) ? std::string(reinterpret_cast<const char*>(name)) : std::string();
 }
 
 QString newConnectionName()
@@ -137,6 +154,7 @@ std::unique_ptr<ActivityConnection> ActivityConnection::openUnmasked(const std::
         if (!std::filesystem::is_regular_file(nativeFile, unknown))
             fail("The activity database " + file + " does not exist");
         connection->sqlite_ = std::make_unique<SqliteDatabase>(nativeFile);
+        connection->dbmsName_ = "SQLite";
         return connection;
     }
 
@@ -156,6 +174,7 @@ std::unique_ptr<ActivityConnection> ActivityConnection::openUnmasked(const std::
     database.setPassword(platform::toQt(ConnectString::quotedValue(password)));
     if (!database.open())
         fail("The activity database cannot be opened", database.lastError());
+    connection->dbmsName_ = odbcDbmsName(database);
     return connection;
 }
 

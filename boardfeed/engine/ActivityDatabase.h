@@ -59,6 +59,9 @@ public:
     ActivityConnection& operator=(const ActivityConnection&) = delete;
 
     DatabaseEngine engine() const { return sqlite_ ? DatabaseEngine::Sqlite : DatabaseEngine::Odbc; }
+    // The server the connection reached as its driver names it (ODBC SQL_DBMS_NAME: "PostgreSQL",
+    // "MariaDB", "SQLite", ...), read once at the open; "SQLite" for the embedded database.
+    const std::string& dbmsName() const { return dbmsName_; }
 
     // Runs the statement as it stands, in the engine's own dialect, and reads all its rows, of
     // each only the columns named (letter case aside), found once for the whole result. A
@@ -72,7 +75,8 @@ private:
     std::unique_ptr<ActivityRows> readRows(const std::string& sql, const std::vector<std::string>& columns);
 
     QString connectionName_;
-    std::string secret_;                     // the password, kept only to take it out of any message
+    std::string secret_; // the password, kept only to take it out of any message
+    std::string dbmsName_;
     QSqlDatabase database_;                  // an ODBC connection
     std::unique_ptr<SqliteDatabase> sqlite_; // or an SQLite one
 };
