@@ -107,7 +107,8 @@ std::string runProcess(const std::vector<std::string>& argv, const ProcessUser& 
     }
     const std::string output = fileText(outputFile);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(commandText(argv) + " failed: " + output);
+        throw std::runtime_error(commandText(argv) + " failed: " +
+                                 (output.size() > 1500 ? "..." + output.substr(output.size() - 1500) : output));
     return output;
 }
 
@@ -119,8 +120,7 @@ bool processAlive(pid_t pid)
 
 void endProcess(pid_t pid, int signal)
 {
-    for (const pid_t process : processWithChildren(pid))
-        kill(process, SIGCONT); // a hung server would never see the signal
+    resumeWithChildren(pid); // a hung server would never see the signal
     kill(pid, signal);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (processAlive(pid)) {
@@ -133,6 +133,41 @@ void endProcess(pid_t pid, int signal)
     }
 }
 
+namespace {
+
+// The text after "pid (command) ", which may hold blanks and parentheses itself.
+std::string statFields(pid_t pid)
+{
+    const std::string stat = fileText("/proc/" + std::to_string(pid) + "/stat");
+    const auto end = stat.rfind(')');
+    return end == std::string::npos ? std::string() : stat.substr(end + 1);
+}
+
+void signalAndWait(pid_t pid, int signal, bool stopped)
+{
+    const std::vector<pid_t> processes = processWithChildren(pid);
+    for (const pid_t process : processes)
+        kill(process, signal);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (const pid_t process : processes)
+        while ((processState(process) == 'T') != stopped && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+} // namespace
+
+char processState(pid_t pid)
+{
+    std::istringstream fields(statFields(pid));
+    char state = '?';
+    fields >> state;
+    return state;
+}
+
+void suspendWithChildren(pid_t pid) { signalAndWait(pid, SIGSTOP, true); }
+
+void resumeWithChildren(pid_t pid) { signalAndWait(pid, SIGCONT, false); }
+
 std::vector<pid_t> processWithChildren(pid_t pid)
 {
     std::vector<pid_t> processes{pid};
@@ -141,12 +176,7 @@ std::vector<pid_t> processWithChildren(pid_t pid)
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        // "pid (command) state ppid ...": the command may hold blanks and parentheses.
-        const std::string stat = fileText(entry.path().string() + "/stat");
-        const auto end = stat.rfind(')');
-        if (end == std::string::npos)
-            continue;
-        std::istringstream fields(stat.substr(end + 1));
+        std::istringstream fields(statFields(static_cast<pid_t>(std::stol(name))));
         char state = 0;
         pid_t parent = 0;
         if (fields >> state >> parent && parent == pid)

@@ -40,4 +40,12 @@ void endProcess(pid_t pid, int signal);
 // The process and its children, as /proc lists them.
 std::vector<pid_t> processWithChildren(pid_t pid);
 
+// The state letter of a process as /proc gives it: 'T' while a signal holds it stopped.
+char processState(pid_t pid);
+
+// SIGSTOP or SIGCONT to the process and its children; returns once every one of them is stopped
+// or running again.
+void suspendWithChildren(pid_t pid);
+void resumeWithChildren(pid_t pid);
+
 } // namespace testsupport

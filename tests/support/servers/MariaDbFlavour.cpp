@@ -43,8 +43,7 @@ public:
     void initialise(const std::string& folder, const ProcessUser& user) const override
     {
         runProcess({installDb_, "--no-defaults", "--datadir=" + folder + "/data",
-                    "--auth-root-authentication-method=normal", "--skip-test-db", "--skip-name-resolve",
-                    "--skip-auth-anonymous-user"},
+                    "--auth-root-authentication-method=normal", "--skip-test-db", "--skip-name-resolve"},
                    user, "", folder + "/install.log");
     }
 

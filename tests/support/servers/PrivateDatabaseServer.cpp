@@ -206,17 +206,9 @@ void PrivateDatabaseServer::makeActivitySlow(int seconds)
 
 int PrivateDatabaseServer::pausesTaken() { return std::stoi(execute(flavour_->pausesQuery())); }
 
-void PrivateDatabaseServer::hang()
-{
-    for (const pid_t process : processWithChildren(pid_))
-        kill(process, SIGSTOP);
-}
+void PrivateDatabaseServer::hang() { suspendWithChildren(pid_); }
 
-void PrivateDatabaseServer::resume()
-{
-    for (const pid_t process : processWithChildren(pid_))
-        kill(process, SIGCONT);
-}
+void PrivateDatabaseServer::resume() { resumeWithChildren(pid_); }
 
 void PrivateDatabaseServer::stop()
 {

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ namespace testsupport {
 enum class ServerKind { PostgreSql, MariaDb };
 
 std::string kindName(ServerKind kind);
+inline void PrintTo(ServerKind kind, std::ostream* out) { *out << kindName(kind); }
 
 class ServerFlavour;
 
@@ -61,8 +63,8 @@ public:
     // How often the slow view has paused since makeActivitySlow.
     int pausesTaken();
 
-    // SIGSTOP to the server and its processes: connections are taken by the system and never
-    // answered. resume() lets it go on.
+    // SIGSTOP to the server and its processes, returning once they are stopped: connections are
+    // taken by the system and never answered. resume() lets them go on.
     void hang();
     void resume();
     // A clean shutdown that keeps the data, and a start again on the same port and data.
