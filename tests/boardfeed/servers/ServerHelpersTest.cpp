@@ -94,6 +94,10 @@ TEST_P(ServerHelpers, TheSlowViewPausesOncePerStatementAndGivesTheSameRows)
     EXPECT_EQ(server_->pausesTaken(), 0);
     EXPECT_EQ(activityRows(), 5u);
     EXPECT_EQ(server_->pausesTaken(), 1);
+    server_->fillActivity({});
+    server_->makeActivitySlow(1);
+    EXPECT_EQ(activityRows(), 0u);
+    EXPECT_EQ(server_->pausesTaken(), 1) << "no rows, and still one pause";
     server_->fillActivity(openProblems(2));
     EXPECT_EQ(activityRows(), 2u);
 }

@@ -115,11 +115,13 @@ std::string runProcess(const std::vector<std::string>& argv, const ProcessUser& 
 bool processAlive(pid_t pid)
 {
     int status = 0;
-    return waitpid(pid, &status, WNOHANG) == 0;
+    return pid > 0 && waitpid(pid, &status, WNOHANG) == 0;
 }
 
 void endProcess(pid_t pid, int signal)
 {
+    if (pid <= 0)
+        return;              // kill would reach a whole process group
     resumeWithChildren(pid); // a hung server would never see the signal
     kill(pid, signal);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

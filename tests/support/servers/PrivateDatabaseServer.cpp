@@ -159,8 +159,7 @@ PrivateDatabaseServer::PrivateDatabaseServer(ServerKind kind, std::unique_ptr<Se
 
 PrivateDatabaseServer::~PrivateDatabaseServer()
 {
-    if (running())
-        stop();
+    stop();
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
 }
@@ -206,18 +205,30 @@ void PrivateDatabaseServer::makeActivitySlow(int seconds)
 
 int PrivateDatabaseServer::pausesTaken() { return std::stoi(execute(flavour_->pausesQuery())); }
 
-void PrivateDatabaseServer::hang() { suspendWithChildren(pid_); }
+// Each does nothing to a server that is not running: no signal may reach another process.
+void PrivateDatabaseServer::hang()
+{
+    if (running())
+        suspendWithChildren(pid_);
+}
 
-void PrivateDatabaseServer::resume() { resumeWithChildren(pid_); }
+void PrivateDatabaseServer::resume()
+{
+    if (running())
+        resumeWithChildren(pid_);
+}
 
 void PrivateDatabaseServer::stop()
 {
-    endProcess(pid_, flavour_->stopSignal());
+    if (running())
+        endProcess(pid_, flavour_->stopSignal());
     pid_ = 0;
 }
 
 void PrivateDatabaseServer::start()
 {
+    if (running())
+        return;
     pid_ = startProcess(flavour_->serverCommand(folder_, port_), serverUser(), folder_ + "/server.log");
     waitUntilReady();
 }

@@ -67,7 +67,8 @@ public:
     // taken by the system and never answered. resume() lets them go on.
     void hang();
     void resume();
-    // A clean shutdown that keeps the data, and a start again on the same port and data.
+    // A clean shutdown that keeps the data, and a start again on the same port and data; each
+    // returns at once when the server is already so.
     void stop();
     void start();
     bool running() const { return pid_ > 0; }
