@@ -172,8 +172,13 @@ std::string PrivateDatabaseServer::execute(const std::string& sql) { return exec
 
 std::string PrivateDatabaseServer::executeOn(const std::string& database, const std::string& sql)
 {
+    // Not kept: the statements that make the login hold its password, which no file may hold.
     const std::string statements = folder_ + "/statements.sql";
     writeFile(statements, sql);
+    struct Removed {
+        const std::string& file;
+        ~Removed() { fs::remove(file); }
+    } removed{statements};
     return runProcess(flavour_->clientCommand(folder_, port_, database), ownUser(), statements,
                       folder_ + "/client.log");
 }
