@@ -75,8 +75,8 @@ private:
     std::unique_ptr<ActivityRows> readRows(const std::string& sql, const std::vector<std::string>& columns);
 
     QString connectionName_;
-    std::string secret_; // the password, kept only to take it out of any message
-    std::string dbmsName_;
+    std::string secret_;                     // the password, kept only to take it out of any message
+    std::string dbmsName_;                   // as the driver named it at the open
     QSqlDatabase database_;                  // an ODBC connection
     std::unique_ptr<SqliteDatabase> sqlite_; // or an SQLite one
 };
