@@ -62,7 +62,7 @@ void runShell(benchmark::State& state, const std::string& database, const std::s
 void SqliteShellExport(benchmark::State& state)
 {
     useDatabase(state.range(0));
-    const std::string sql = boardfeed::sqliteActivityStatement("");
+    const std::string sql = boardfeed::activityStatement(boardfeed::SqlDialect::Sqlite, "");
     for (auto _ : state)
         runShell(state, databaseOf(state.range(0)), sql);
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing, running and measuring the suite need, and
 # only those that are missing: xdg-utils opens the flat file in the desktop's text editor, sqlite3
-# and python3 give the benchmarks their yardsticks. Runs apt-get update once before the first
-# install.
+# and python3 give the benchmarks their yardsticks, and the tests start private PostgreSQL and
+# MariaDB servers of their own from the server packages (never the system's). Runs apt-get update
+# once before the first install.
 set -euo pipefail
 
 packages=(
   cmake make g++ pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc
   libsqlite3-dev unixodbc unixodbc-dev libsqliteodbc
+  postgresql odbc-postgresql mariadb-server mariadb-client odbc-mariadb
   libgtest-dev libgmock-dev libbenchmark-dev
   qtkeychain-qt6-dev
   desktop-file-utils appstream dpkg-dev

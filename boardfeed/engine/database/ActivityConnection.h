@@ -9,9 +9,6 @@
 
 namespace boardfeed {
 
-// What the embedded engine, and the SQLite ODBC driver, call their server.
-inline const std::string kSqliteDbmsName = "SQLite";
-
 class ActivityRows;
 struct DatabaseSettings;
 

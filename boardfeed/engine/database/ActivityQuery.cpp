@@ -105,8 +105,7 @@ std::unique_ptr<ActivityRows> ActivityQuery::Answered(const DatabaseSettings& se
 
 std::string ActivityQuery::StatementFor(const ActivityConnection& connection, const std::string& severityTwoClause)
 {
-    return connection.dbmsName() == kSqliteDbmsName ? sqliteActivityStatement(severityTwoClause)
-                                                    : activityStatement(severityTwoClause);
+    return activityStatement(dialectForDbms(connection.dbmsName()), severityTwoClause);
 }
 
 void ActivityQuery::ShowFirstActivity()

@@ -19,7 +19,7 @@ public:
     ~SqliteConnection() override;
 
     DatabaseEngine engine() const override { return DatabaseEngine::Sqlite; }
-    std::string dbmsName() const override { return kSqliteDbmsName; }
+    std::string dbmsName() const override { return "SQLite"; } // as the SQLite ODBC driver names it
 
     static constexpr int kBusyWaitMs = 5000;
 

@@ -1,6 +1,7 @@
 #include "boardfeed/engine/run/RunReport.h"
 
 #include "boardfeed/core/Module1.h"
+#include "boardfeed/core/query/ActivityStatement.h"
 #include "boardfeed/engine/log/RunLog.h"
 #include "boardfeed/engine/run/RunView.h"
 
@@ -51,8 +52,8 @@ void RunReport::Started(bool singleShot, int passIntervalMs, bool requeryEachRef
     qCInfo(boardfeedLog).noquote() << "Start: continuous run of stream" << module_.StreamIndex << "from"
                                    << toQt(module_.FlatFileName) << "into"
                                    << toQt(platform::toNativePath(module_.PacketPath)) << "- the database server is"
-                                   << toQt(serverName.empty() ? std::string("unnamed") : serverName)
-                                   << "- passes wait up to"
+                                   << toQt(serverName.empty() ? std::string("unnamed") : serverName) << "- statement dialect:"
+                                   << toQt(std::string(dialectName(dialectForDbms(serverName)))) << "- passes wait up to"
                                    << passIntervalMs << "ms,"
                                    << (requeryEachRefresh ? "the query runs again at every refresh"
                                                           : "the rows of Start at every refresh");

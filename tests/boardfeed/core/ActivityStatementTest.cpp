@@ -1,6 +1,8 @@
 // The activity statement in the server's dialect.
 #include "boardfeed/core/query/ActivityStatement.h"
 
+#include "CaseNames.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,5 +42,40 @@ TEST(ActivityStatement, IsTheThirteenPiecesWithAndWithoutSeverityTwo)
     EXPECT_NE(boardfeed::activityStatement("").find("in ('1','7') "), std::string::npos);
     EXPECT_NE(boardfeed::activityStatement("'2',").find("in ('1','2','7') "), std::string::npos);
 }
+
+struct DbmsCase {
+    std::string dbmsName;
+    boardfeed::SqlDialect dialect;
+};
+
+void PrintTo(const DbmsCase& c, std::ostream* out) { *out << '"' << c.dbmsName << '"'; }
+
+class DialectForDbms : public ::testing::TestWithParam<DbmsCase> {};
+
+TEST_P(DialectForDbms, ChoosesTheStatementAndEveryOtherServerGetsTheOwnTextByteForByte)
+{
+    const DbmsCase& c = GetParam();
+    const boardfeed::SqlDialect dialect = boardfeed::dialectForDbms(c.dbmsName);
+    EXPECT_EQ(dialect, c.dialect);
+    for (const std::string& clause : {std::string(), boardfeed::kSeverityTwoClause}) {
+        const std::string statement = boardfeed::activityStatement(dialect, clause);
+        if (c.dialect == boardfeed::SqlDialect::Own)
+            EXPECT_EQ(statement, joined(clause));
+        else
+            EXPECT_NE(statement.find(clause.empty() ? "IN ('1','7')" : "IN ('1','2','7')"), std::string::npos)
+                << statement;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DriverNames, DialectForDbms,
+                         ::testing::Values(DbmsCase{"PostgreSQL", boardfeed::SqlDialect::PostgreSql},
+                                           DbmsCase{"postgresql", boardfeed::SqlDialect::PostgreSql},
+                                           DbmsCase{"MariaDB", boardfeed::SqlDialect::MariaDb},
+                                           DbmsCase{"MySQL", boardfeed::SqlDialect::MariaDb},
+                                           DbmsCase{"SQLite", boardfeed::SqlDialect::Sqlite},
+                                           DbmsCase{"Activity Server", boardfeed::SqlDialect::Own},
+                                           DbmsCase{"PostgreSQL-like", boardfeed::SqlDialect::Own},
+                                           DbmsCase{"", boardfeed::SqlDialect::Own}),
+                         [](const auto& info) { return testsupport::caseName(info.index, info.param.dbmsName); });
 
 } // namespace

@@ -118,7 +118,7 @@ TEST_F(ActivityQuery, ShowsTheOpenProblemsByClientSeverityAndNumberDownwards)
 {
     useFixture(fixtureRows());
     open();
-    EXPECT_EQ(query.ActivitySql, boardfeed::sqliteActivityStatement(""));
+    EXPECT_EQ(query.ActivitySql, boardfeed::activityStatement(boardfeed::SqlDialect::Sqlite, ""));
     EXPECT_EQ(query.CurrentActivity().activityNumber, "400");
     EXPECT_EQ(query.CurrentActivity().severity, "1");
     EXPECT_EQ(walkNumbers(), (std::vector<std::string>{"400", "200", "300", "500"}));
@@ -129,7 +129,7 @@ TEST_F(ActivityQuery, SeverityTwoJoinsTheFilterWhenTicked)
     useFixture(fixtureRows());
     severityTwoClause = boardfeed::kSeverityTwoClause;
     open();
-    EXPECT_EQ(query.ActivitySql, boardfeed::sqliteActivityStatement("'2',"));
+    EXPECT_EQ(query.ActivitySql, boardfeed::activityStatement(boardfeed::SqlDialect::Sqlite, "'2',"));
     EXPECT_EQ(walkNumbers(), (std::vector<std::string>{"400", "200", "450", "300", "500"}));
 }
 

@@ -76,7 +76,7 @@ TEST_F(OdbcDatabase, TheServerTheDriverReachedChoosesTheDialectAndARefusalReache
     boardfeed::ActivityQuery query(passwords);
     query.OpenActivityQuery("", boardfeed::DatabaseSettings::read());
     EXPECT_EQ(query.ServerName, "SQLite");
-    EXPECT_EQ(query.ActivitySql, boardfeed::sqliteActivityStatement(""));
+    EXPECT_EQ(query.ActivitySql, boardfeed::activityStatement(boardfeed::SqlDialect::Sqlite, ""));
     EXPECT_EQ(query.CurrentActivity().activityNumber, "1") << "the row without a client comes first";
 
     testsupport::putBytes("odbc.sqlite", ""); // a database without the table
@@ -102,15 +102,16 @@ struct NamedServer : boardfeed::ActivityConnection {
     std::string name;
 };
 
-TEST(ActivityStatementChoice, OnlyAServerWithADialectOfItsOwnGetsAnotherText)
+TEST(ActivityStatementChoice, TheServerTheConnectionReachedChoosesTheDialect)
 {
     const std::string clause = boardfeed::kSeverityTwoClause;
-    EXPECT_EQ(boardfeed::ActivityQuery::StatementFor(NamedServer("SQLite"), clause),
-              boardfeed::sqliteActivityStatement(clause));
-    for (const char* unknown : {"Adaptive Server Enterprise", "Microsoft SQL Server", "", "sqlite"})
-        EXPECT_EQ(boardfeed::ActivityQuery::StatementFor(NamedServer(unknown), clause),
-                  boardfeed::activityStatement(clause))
-            << unknown;
+    for (const auto& [server, dialect] : {std::pair{"SQLite", boardfeed::SqlDialect::Sqlite},
+                                          std::pair{"PostgreSQL", boardfeed::SqlDialect::PostgreSql},
+                                          std::pair{"Adaptive Server Enterprise", boardfeed::SqlDialect::Own},
+                                          std::pair{"", boardfeed::SqlDialect::Own}})
+        EXPECT_EQ(boardfeed::ActivityQuery::StatementFor(NamedServer(server), clause),
+                  boardfeed::activityStatement(dialect, clause))
+            << server;
 }
 
 TEST_F(OdbcDatabase, AnUnknownDataSourceFailsWithoutShowingTheConnectStringOrPassword)
