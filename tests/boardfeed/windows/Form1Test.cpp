@@ -418,17 +418,17 @@ TEST_F(Form1Test, DisplayLogOpensTheFlatFileAsOneArgument)
     find<QPushButton>("Command6")->click();
     windowtest::setEditor(QStringLiteral("my-editor --new-window"));
     find<QPushButton>("Command6")->click();
-    find<QSlider>("VScroll1")->setValue(2); // no path
+    EXPECT_TRUE(boxes.notices.empty());
+    find<QSlider>("VScroll1")->setValue(2); // no path: said, and no editor on no file
     find<QPushButton>("Command6")->click();
 
     const std::string path = TestEnvironment::instance().nativeOnDrive('c', "my logs/flat 1.txt;rm -rf x");
-    ASSERT_EQ(starts.starts.size(), 3u);
+    ASSERT_EQ(starts.starts.size(), 2u);
     EXPECT_EQ(starts.starts[0].program, "xdg-open");
     EXPECT_EQ(starts.starts[0].arguments, (Rows{path}));
     EXPECT_EQ(starts.starts[1].program, "my-editor");
     EXPECT_EQ(starts.starts[1].arguments, (Rows{"--new-window", path}));
-    EXPECT_EQ(starts.starts[2].arguments, (Rows{"--new-window"}));
-    EXPECT_TRUE(boxes.notices.empty());
+    EXPECT_EQ(boxes.notices, (Rows{"Stream 2 has no flat file: there is no log to display."}));
 }
 #endif
 
