@@ -96,8 +96,10 @@ void BoardPreview::showPicture()
         const BoardRow& shown = picture_.rows[static_cast<std::size_t>(row)];
         const auto cell = [&](Column column, const QString& text) {
             auto* item = new QTableWidgetItem(text);
-            if (!shown.sound)
+            if (!shown.sound) {
                 item->setForeground(kDamagedColour);
+                item->setToolTip(toQt(shown.fault)); // the whole fault where its column is too narrow
+            }
             if (column == Number || column == Checksum)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid.setItem(row, column, item);
