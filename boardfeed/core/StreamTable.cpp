@@ -1,4 +1,5 @@
 #include "Module1.h"
+#include "PacketLayout.h"
 
 #include "platform/core/PlatformError.h"
 #include "roster/RosterClass.h"
@@ -8,7 +9,7 @@ namespace boardfeed {
 void Module1::SetFixedPaths()
 {
     RosterPath = "C:/Wall.ini";
-    PacketPath = "C:/Wall.pak";
+    PacketPath = packet::kPacketFilePath;
 }
 
 void Module1::LoadStreamTable()

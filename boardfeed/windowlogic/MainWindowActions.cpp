@@ -4,6 +4,7 @@
 #include "boardfeed/engine/settings/SettingsFile.h"
 
 #include "platform/core/DriveMapping.h"
+#include "platform/core/MessageBoxes.h"
 #include "platform/core/PlatformError.h"
 #include "platform/core/ProgramControl.h"
 #include "platform/qt/QtText.h"
@@ -62,11 +63,16 @@ std::string commandLineOf(const EditorCommand& command)
 
 void MainWindowActions::DisplayLog() const
 {
+    // Without a path the editor would start on no file, or tell its usage where no one sees it.
+    if (module_.LogFileName.empty()) {
+        platform::messageBoxes().showOk("Stream " + std::to_string(module_.StreamIndex) +
+                                        " has no flat file: there is no log to display.");
+        return;
+    }
     EditorCommand command = textEditorCommand();
-    // A stream without a path opens the editor on no file. The path goes as an absolute one, so
-    // that a path that begins with "-" reaches the editor as a file, never as an option.
-    if (!module_.LogFileName.empty())
-        command.Arguments.push_back(std::filesystem::absolute(platform::toNativePath(module_.LogFileName)).string());
+    // The path goes as an absolute one, so that a path that begins with "-" reaches the editor as a
+    // file, never as an option.
+    command.Arguments.push_back(std::filesystem::absolute(platform::toNativePath(module_.LogFileName)).string());
     try {
         platform::startProgram(command.Program, command.Arguments);
     } catch (const platform::PlatformError& failure) {

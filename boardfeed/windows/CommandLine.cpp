@@ -1,7 +1,9 @@
 #include "boardfeed/windows/CommandLine.h"
 
 #include "boardfeed/core/Module1.h"
+#include "boardfeed/core/PacketLayout.h"
 #include "platform/qt/ProgramCommandLine.h"
+#include "platform/qt/QtText.h"
 
 namespace boardfeed {
 
@@ -35,11 +37,29 @@ CommandLine readCommandLine(const QStringList& arguments)
     const QCommandLineOption singleShot(QStringLiteral("single-shot"),
                                         QStringLiteral("Selects the start mode Single Shot."));
     const QCommandLineOption severityTwo(QStringLiteral("sev2"), QStringLiteral("Ticks Display Sev2."));
+    const QCommandLineOption showPacket(
+        QStringLiteral("show-packet"),
+        QStringLiteral("Prints the packets of the packet file [FILE] (%1 when none is named), one line each: its "
+                       "number, its text in double quotes, its checksum, and ok or the fault. Bytes a terminal cannot "
+                       "show are written as \\xHH. Exits with 0 when every packet is sound, 1 when one is not or the "
+                       "file cannot be read. Needs no display.")
+            .arg(QLatin1String(packet::kPacketFilePath)));
     QCommandLineParser& parser = line.parser();
-    parser.addOptions({start, stream, singleShot, severityTwo});
+    parser.addOptions({start, stream, singleShot, severityTwo, showPacket});
 
     if (const auto end = line.parse(arguments))
         return exitWith(*end);
+    if (parser.isSet(showPacket)) {
+        const QStringList files = parser.positionalArguments();
+        if (files.size() > 1)
+            return exitWith(line.mistake(QStringLiteral("Unexpected argument: '%1'.").arg(files.at(1))));
+        if (parser.isSet(start) || parser.isSet(stream) || parser.isSet(singleShot) || parser.isSet(severityTwo))
+            return exitWith(line.mistake(QStringLiteral("--show-packet takes no other option.")));
+        CommandLine read;
+        read.outcome = CommandLine::Outcome::ShowPacket;
+        read.text = files.isEmpty() ? std::string(packet::kPacketFilePath) : platform::fromQt(files.first());
+        return read;
+    }
     if (!parser.positionalArguments().isEmpty())
         return exitWith(
             line.mistake(QStringLiteral("Unexpected argument: '%1'.").arg(parser.positionalArguments().first())));

@@ -19,9 +19,9 @@ struct CommandLineOptions {
 
 // The command line read: either the program goes on with the options, or it ends at once with
 // the exit code after printing the text (help and version to standard output, a mistake to
-// standard error).
+// standard error), or it shows the packets of the packet file named by the text, without a window.
 struct CommandLine {
-    enum class Outcome { Run, Exit };
+    enum class Outcome { Run, Exit, ShowPacket };
 
     Outcome outcome = Outcome::Run;
     int exitCode = 0;

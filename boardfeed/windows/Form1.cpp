@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include "BoardPreview.h"
 #include "DataSourceDialog.h"
 #include "Roster.h"
 #include "ui_Form1.h"
@@ -77,6 +78,7 @@ void Form1::connectControls()
     connect(m_ui->Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
     connect(m_ui->Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
     connect(m_ui->Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
+    connect(m_ui->Command8, &QPushButton::clicked, this, &Form1::Command8_Click);
     // "&Next" and "Display Sev2" do nothing when clicked; the box is read by Start.
 }
 
@@ -155,6 +157,16 @@ void Form1::Command7_Click()
     // Without a parent: the look of this window is not the dialog's. exec() makes it modal all the same.
     DataSourceDialog dialog(passwords_);
     dialog.exec();
+}
+
+void Form1::Command8_Click()
+{
+    // A window of its own beside this one, which stays shown: the board is watched during a run.
+    if (!preview_)
+        preview_ = std::make_unique<BoardPreview>(module_.PacketPath);
+    preview_->show();
+    preview_->raise();
+    preview_->activateWindow();
 }
 
 void Form1::Command5_Click() { platform::endProgram(); }

@@ -23,6 +23,7 @@ class Form1;
 namespace boardfeed {
 
 class ActivityQuery;
+class BoardPreview;
 class Module1;
 class Roster;
 class StoredPasswords;
@@ -61,6 +62,7 @@ private:
     void Command6_Click();
     void Command2_Click();
     void Command7_Click();
+    void Command8_Click();
     [[noreturn]] void Command5_Click();
 
     // RunView
@@ -90,8 +92,9 @@ private:
     bool loaded_ = false;
     bool handingOver_ = false;
     QElapsedTimer sincePainted_;
-    QTimer* laterPaint_;             // the paint held back during a run's hand-overs
-    std::unique_ptr<Roster> roster_; // created at its first showing
+    QTimer* laterPaint_;                    // the paint held back during a run's hand-overs
+    std::unique_ptr<Roster> roster_;        // created at its first showing
+    std::unique_ptr<BoardPreview> preview_; // created at its first showing
 };
 
 } // namespace boardfeed

@@ -3,6 +3,7 @@
 #include "Form1.h"
 
 #include "boardfeed/core/Module1.h"
+#include "boardfeed/core/PacketInspector.h"
 #include "boardfeed/engine/credentials/KeychainCredentialStore.h"
 #include "boardfeed/engine/credentials/PasswordSource.h"
 #include "boardfeed/engine/database/ActivityQuery.h"
@@ -19,15 +20,19 @@
 #include <QMetaObject>
 
 #include <cstdio>
+#include <iostream>
 
 int main(int argc, char** argv)
 {
-    // Read before the window system is reached: help, version and mistakes need no display.
+    // Read before the window system is reached: help, version, mistakes and the packet inspector
+    // need no display.
     const boardfeed::CommandLine commandLine = boardfeed::readCommandLine(platform::argumentsOf(argc, argv));
     if (commandLine.outcome == boardfeed::CommandLine::Outcome::Exit) {
         std::fputs(commandLine.text.c_str(), commandLine.textIsError ? stderr : stdout);
         return commandLine.exitCode;
     }
+    if (commandLine.outcome == boardfeed::CommandLine::Outcome::ShowPacket)
+        return boardfeed::showPacketFile(commandLine.text, std::cout, std::cerr);
 
     // Named before anything can be logged: the log file's folder may follow the name.
     QApplication::setApplicationName(QStringLiteral("Boardfeed"));

@@ -1,10 +1,7 @@
 // The sign packet encoder: the flat file of the current stream into the packet file C:/Wall.pak.
-#include "boardfeed/core/Module1.h"
-
-#include "platform/core/SequentialFiles.h"
+#include "PacketCases.h"
 
 #include "CaseNames.h"
-#include "FileHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +9,8 @@
 
 namespace {
 
+using packetcases::ChecksumCase;
+using packetcases::recordOf;
 using testsupport::bytesOf;
 using testsupport::putBytes;
 
@@ -28,35 +27,7 @@ std::string hex(const std::string& bytes)
     return text;
 }
 
-// The record of one line, built from the layout of a sign packet.
-std::string recordOf(const std::string& line, const std::string& checksumText)
-{
-    return std::string("\x22\x00\x02\x00\x03\x42\x1B\x00\x02\x04", 10) + line + "\x04" + checksumText + "\x22\r\n";
-}
-
-class PacketEncoder : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        module.SetFixedPaths();
-        module.FlatFileName = "C:/feed.txt";
-    }
-    void TearDown() override
-    {
-        // Every file the conversion opened is closed again, on every path.
-        EXPECT_EQ(platform::SequentialFiles::instance().freeFile(), 1);
-        testsupport::removeOnDrive("feed.txt");
-        testsupport::removeOnDrive("Wall.pak");
-    }
-    std::string convert(const std::string& flatFile)
-    {
-        putBytes("feed.txt", flatFile);
-        module.ConvertFlatFile();
-        return bytesOf("Wall.pak");
-    }
-
-    boardfeed::Module1 module;
-};
+class PacketEncoder : public packetcases::Conversion {};
 
 TEST_F(PacketEncoder, TheWorkedExamplesByteForByte)
 {
@@ -88,14 +59,6 @@ TEST_F(PacketEncoder, ADoubleQuoteInsideALineStaysUnchanged)
     EXPECT_EQ(packet.substr(packet.size() - 3), "\x22\r\n");
 }
 
-struct ChecksumCase {
-    std::string line;
-    int16_t foldedSum;
-    std::string checksumText;
-};
-
-void PrintTo(const ChecksumCase& c, std::ostream* out) { *out << "checksum" << c.checksumText; }
-
 class PacketChecksumCases : public PacketEncoder, public ::testing::WithParamInterface<ChecksumCase> {};
 
 TEST_P(PacketChecksumCases, FoldsOnceAndAddsTheEndByte)
@@ -105,16 +68,8 @@ TEST_P(PacketChecksumCases, FoldsOnceAndAddsTheEndByte)
     EXPECT_EQ(convert(c.line + "\r\n"), recordOf(c.line, c.checksumText));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sums, PacketChecksumCases,
-                         ::testing::Values(ChecksumCase{std::string("\xFF\x00\x00\x00", 4), 255, " 259"}, // 255 stays
-                                           ChecksumCase{std::string("\xFF\x01\x00\x00", 4), 1, " 5"}, // 256 folds to 1
-                                           ChecksumCase{std::string(4, '\0'), 0, " 4"}, // zero bytes are counted
-                                           ChecksumCase{std::string(" 1; 123456;3: 45:7"), 644,
-                                                        " 648"}, // 899 folds once only
-                                           ChecksumCase{std::string(128, '\xFF'), 32385, " 32389"}),
-                         [](const auto& info) {
-                             return testsupport::caseName(info.index, info.param.checksumText);
-                         }); // the largest sum that fits
+INSTANTIATE_TEST_SUITE_P(Sums, PacketChecksumCases, ::testing::ValuesIn(packetcases::checksumCases()),
+                         [](const auto& info) { return testsupport::caseName(info.index, info.param.checksumText); });
 
 TEST_F(PacketEncoder, AnEmptyTextSumsToZero) { EXPECT_EQ(module.PacketChecksum(""), 0); }
 
@@ -176,27 +131,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConversionOutcomes,
 
 // --- A large flat file against an encoder written straight from the rules ---
 
-// The packet file of a flat file, the whole file at once: lines end at CR (a LF right behind it
-// belongs to the CR), lines under four characters are skipped, the first line whose codes sum
-// above 32767 ends the file.
+// The packet file of a flat file, the whole file at once, straight from the rules.
 std::string referencePackets(const std::string& flatFile)
 {
     std::string packets;
-    std::size_t at = 0;
-    while (at < flatFile.size()) {
-        const std::size_t cr = flatFile.find('\r', at);
-        const std::size_t end = cr == std::string::npos ? flatFile.size() : cr;
-        const std::string line = flatFile.substr(at, end - at);
-        at = end + 1;
-        if (cr != std::string::npos && at < flatFile.size() && flatFile[at] == '\n')
-            ++at;
-        if (line.size() < 4)
-            continue;
+    for (const std::string& line : packetcases::keptLines(flatFile)) {
         long sum = 0;
         for (unsigned char code : line)
             sum += code;
-        if (sum > 32767)
-            break;
         if (sum > 255)
             sum -= 255;
         packets += recordOf(line, " " + std::to_string(sum + 4));
@@ -213,65 +155,9 @@ std::uint64_t digestOf(const std::string& bytes)
     return hash;
 }
 
-// About 300 kB of lines of every kind the rules tell apart, the same on every run: CR LF and a
-// lone CR, lines under four characters, double quotes, 0x00, 8-bit codes, a LF inside a line, a
-// CR LF split over two 64 kB blocks, a line of 70,000 bytes across a block boundary, and at the
-// end a line whose sum overflows followed by lines that must get no record.
-std::string generatedFlatFile()
-{
-    std::uint32_t seed = 12345;
-    const auto next = [&seed](std::uint32_t below) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % below;
-    };
-    const auto randomLines = [&](std::string& file, std::size_t until) {
-        while (file.size() < until) {
-            std::string line;
-            const std::uint32_t length = next(40);
-            for (std::uint32_t i = 0; i < length; ++i) {
-                switch (next(8)) {
-                case 0:
-                    line += '\0';
-                    break;
-                case 1:
-                    line += '"';
-                    break;
-                case 2:
-                    line += static_cast<char>(0x80 + next(128));
-                    break;
-                case 3:
-                    line += '\n';
-                    break;
-                default:
-                    line += static_cast<char>(0x20 + next(95));
-                    break;
-                }
-            }
-            file += line + (next(3) == 0 ? "\r" : "\r\n");
-        }
-    };
-    const auto padTo = [](std::string& file, std::size_t crAt) {
-        file += std::string(crAt - file.size(), '\0') + "\r"; // codes of 0 add nothing to the sum
-    };
-
-    std::string file;
-    randomLines(file, 60000);
-    padTo(file, 65535); // the CR ends the first block, its LF begins the next
-    file += "\n";
-    randomLines(file, 120000);
-    file += std::string(70000, '\0') + "\r\n"; // spans the boundary at 131072
-    randomLines(file, 250000);
-    padTo(file, 262143); // a lone CR at the end of a block
-    randomLines(file, 300000);
-    file += std::string(129, '\xFF') + "\r\n";
-    randomLines(file, 301000);
-    file += "a last line without terminator";
-    return file;
-}
-
 TEST_F(PacketEncoder, ALargeFlatFileGivesTheSameBytesAsBefore)
 {
-    const std::string flatFile = generatedFlatFile();
+    const std::string flatFile = packetcases::generatedFlatFile();
     const std::string expected = referencePackets(flatFile);
     // The digest of the packet file that the encoder wrote for this flat file when it still read
     // the whole file at once and wrote one record at a time.

@@ -24,6 +24,17 @@ protected:
     boardfeed::MainWindowActions actions{module};
 };
 
+TEST_F(DisplayLog, AStreamWithoutAFlatFileSaysSoAndStartsNoEditor)
+{
+    testsupport::RecordProgramStarts starts;
+    testsupport::ScriptedMessageBoxes boxes;
+    module.StreamIndex = 7;
+    module.LogFileName = "";
+    actions.DisplayLog();
+    EXPECT_TRUE(starts.starts.empty());
+    EXPECT_EQ(boxes.notices, (std::vector<std::string>{"Stream 7 has no flat file: there is no log to display."}));
+}
+
 TEST_F(DisplayLog, APathThatBeginsWithAMinusReachesTheEditorAsAnAbsolutePath)
 {
     testsupport::RecordProgramStarts starts;

@@ -56,7 +56,7 @@ TEST(CommandLine, HelpAndVersionPrintAndEnd)
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_FALSE(help.textIsError);
     EXPECT_EQ(help.text.rfind("Usage: Boardfeed [options]\n", 0), 0u) << help.text;
-    for (const char* option : {"--start", "--stream <N>", "--single-shot", "--sev2", "--version"})
+    for (const char* option : {"--start", "--stream <N>", "--single-shot", "--sev2", "--show-packet", "--version"})
         EXPECT_NE(help.text.find(option), std::string::npos) << option << " in\n" << help.text;
 
     EXPECT_EQ(read({"--bogus", "--help"}).exitCode, 0) << "help wins over a mistake beside it";
@@ -64,6 +64,16 @@ TEST(CommandLine, HelpAndVersionPrintAndEnd)
     EXPECT_EQ(version.outcome, CommandLine::Outcome::Exit);
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.text, "Boardfeed " BOARDFEED_VERSION "\n");
+}
+
+TEST(CommandLine, ShowPacketNamesTheFileToShowThePacketFileWhenNoneIsGiven)
+{
+    const CommandLine standard = read({"--show-packet"});
+    EXPECT_EQ(standard.outcome, CommandLine::Outcome::ShowPacket);
+    EXPECT_EQ(standard.text, "C:/Wall.pak");
+    const CommandLine named = read({"--show-packet", "D:/other.pak"});
+    EXPECT_EQ(named.outcome, CommandLine::Outcome::ShowPacket);
+    EXPECT_EQ(named.text, "D:/other.pak");
 }
 
 struct Mistake {
@@ -91,7 +101,9 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLineMistake,
                                            Mistake{{"--stream", "0"}, "from 1 to 20, not '0'"},
                                            Mistake{{"--stream", "21"}, "from 1 to 20, not '21'"},
                                            Mistake{{"--stream", "two"}, "from 1 to 20, not 'two'"},
-                                           Mistake{{"--start", "now"}, "Unexpected argument: 'now'"}),
+                                           Mistake{{"--start", "now"}, "Unexpected argument: 'now'"},
+                                           Mistake{{"--show-packet", "a.pak", "b.pak"}, "Unexpected argument: 'b.pak'"},
+                                           Mistake{{"--show-packet", "--start"}, "takes no other option"}),
                          [](const auto& info) {
                              return testsupport::caseName(info.index, info.param.arguments.join(' ').toStdString());
                          });

@@ -5,6 +5,7 @@
 #include "boardfeed/core/Module1.h"
 #include "boardfeed/engine/credentials/PasswordSource.h"
 #include "boardfeed/engine/database/ActivityQuery.h"
+#include "boardfeed/windows/BoardPreview.h"
 
 #include "platform/core/PlatformError.h"
 #include "platform/core/SequentialFiles.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -112,11 +114,11 @@ protected:
 
 TEST_F(Form1Test, TheControlsHaveTheirCaptionsAndColours)
 {
-    const std::map<const char*, const char*> captions{{"Command1", "&Start"},       {"Command4", "S&top"},
-                                                      {"Command3", "&Next"},        {"Command2", "&Configure"},
-                                                      {"Command7", "&Data Source"}, {"Command5", "Quit"},
-                                                      {"Command6", "Display Log"},  {"Option1", "Single Shot"},
-                                                      {"Option2", "Continious"},    {"Check1", "Display Sev2"}};
+    const std::map<const char*, const char*> captions{
+        {"Command1", "&Start"},      {"Command4", "S&top"},         {"Command3", "&Next"},
+        {"Command2", "&Configure"},  {"Command7", "&Data Source"},  {"Command5", "Quit"},
+        {"Command6", "Display Log"}, {"Option1", "Single Shot"},    {"Option2", "Continious"},
+        {"Check1", "Display Sev2"},  {"Command8", "Board &Preview"}};
     for (const auto& [name, caption] : captions)
         EXPECT_EQ(find<QAbstractButton>(name)->text().toStdString(), caption) << name;
     const std::map<const char*, const char*> frames{{"Frame1", "Make Scanner Run"},
@@ -191,8 +193,8 @@ TEST_F(Form1Test, TheLoadSelectsStreamOneAndTheIntervalOfThirtySeconds)
     EXPECT_FALSE(find<QCheckBox>("Check1")->isChecked());
     EXPECT_FALSE(visible("Command4"));
     EXPECT_FALSE(visible("Command3"));
-    for (const char* name :
-         {"Command1", "Command2", "Command7", "Command5", "Command6", "VScroll1", "HScroll1", "Slider1", "Data1"})
+    for (const char* name : {"Command1", "Command2", "Command7", "Command5", "Command6", "Command8", "VScroll1",
+                             "HScroll1", "Slider1", "Data1"})
         EXPECT_TRUE(visible(name)) << name;
 }
 
@@ -229,7 +231,7 @@ TEST_F(Form1Test, ARosterThatCannotBeLoadedIsReportedOnceAndTheLoadStillFinishes
 TEST_F(Form1Test, TabGoesFromTheStreamControlsToStartTheModeTheSetupAndQuitLast)
 {
     EXPECT_EQ(windowtest::tabOrder(form), (Rows{"VScroll1", "HScroll1", "Command1", "Option1", "Check1", "Command2",
-                                                "Command7", "Command6", "Slider1", "Command5"}));
+                                                "Command7", "Command6", "Command8", "Slider1", "Command5"}));
 }
 
 TEST_F(Form1Test, TheSliderSelectsAStreamAndTheArrowsFollowOnce)
@@ -278,6 +280,23 @@ TEST_F(Form1Test, TheArrowsSelectTheNextStreamAndStopAtTwenty)
     arrows->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(selections.count(), 0);
     EXPECT_EQ(text("Label5"), "20");
+}
+
+TEST_F(Form1Test, BoardPreviewOpensItsWindowBesideThisOneByItsAccessKey)
+{
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const auto shownPreview = [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<boardfeed::BoardPreview*>(window) && window->isVisible())
+                return window;
+        return static_cast<QWidget*>(nullptr);
+    };
+    QTest::keyClick(&form, Qt::Key_P, Qt::AltModifier);
+    QTRY_VERIFY(shownPreview() != nullptr); // a button's access key clicks it a moment later
+    EXPECT_TRUE(form.isVisible()) << "the main window stays shown";
+    EXPECT_NE(shownPreview()->windowTitle().indexOf(QStringLiteral("C:/Wall.pak")), -1);
 }
 
 TEST_F(Form1Test, ConfigureAndBackKeepsTheOldStreamUntilOneIsSelected)
@@ -418,17 +437,17 @@ TEST_F(Form1Test, DisplayLogOpensTheFlatFileAsOneArgument)
     find<QPushButton>("Command6")->click();
     windowtest::setEditor(QStringLiteral("my-editor --new-window"));
     find<QPushButton>("Command6")->click();
-    find<QSlider>("VScroll1")->setValue(2); // no path
+    EXPECT_TRUE(boxes.notices.empty());
+    find<QSlider>("VScroll1")->setValue(2); // no path: said, and no editor on no file
     find<QPushButton>("Command6")->click();
 
     const std::string path = TestEnvironment::instance().nativeOnDrive('c', "my logs/flat 1.txt;rm -rf x");
-    ASSERT_EQ(starts.starts.size(), 3u);
+    ASSERT_EQ(starts.starts.size(), 2u);
     EXPECT_EQ(starts.starts[0].program, "xdg-open");
     EXPECT_EQ(starts.starts[0].arguments, (Rows{path}));
     EXPECT_EQ(starts.starts[1].program, "my-editor");
     EXPECT_EQ(starts.starts[1].arguments, (Rows{"--new-window", path}));
-    EXPECT_EQ(starts.starts[2].arguments, (Rows{"--new-window"}));
-    EXPECT_TRUE(boxes.notices.empty());
+    EXPECT_EQ(boxes.notices, (Rows{"Stream 2 has no flat file: there is no log to display."}));
 }
 #endif
 

@@ -1,0 +1,98 @@
+// The board's preview: the rows it shows for the packet file, a damaged and a cut packet marked,
+// and the rows read again when the packet file is replaced.
+#include "boardfeed/windows/BoardPreview.h"
+
+#include "FileHelpers.h"
+#include "PacketCases.h"
+#include "TestEnvironment.h"
+#include "WindowTestSupport.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+using packetcases::recordOf;
+
+// The packet file replaced as the encoder replaces it: written beside it, then renamed over it.
+void replacePacketFile(const std::string& bytes)
+{
+    testsupport::putBytes("Wall.pak.new", bytes);
+    std::filesystem::rename(testsupport::onDrive("Wall.pak.new"), testsupport::onDrive("Wall.pak"));
+}
+
+class BoardPreviewTest : public ::testing::Test {
+protected:
+    void TearDown() override { testsupport::removeOnDrive("Wall.pak"); }
+
+    // Each row as its marker, its text and its fault, joined by "|".
+    Rows rows() const
+    {
+        const auto* grid = windowtest::control<QTableWidget>(preview, "Grid1");
+        Rows shown;
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            QStringList cells;
+            for (int column : {0, 2, 4})
+                cells << grid->item(row, column)->text();
+            shown.push_back(cells.join(QLatin1Char('|')).toStdString());
+        }
+        return shown;
+    }
+    QColor colourOf(int row) const
+    {
+        return windowtest::control<QTableWidget>(preview, "Grid1")->item(row, 2)->foreground().color();
+    }
+
+    boardfeed::BoardPreview preview{"C:/Wall.pak"};
+};
+
+TEST_F(BoardPreviewTest, ShowsEveryPacketsLineAndMarksTheDamagedAndTheCutOne)
+{
+    testsupport::putBytes("Wall.pak", recordOf("1;2;3", " 17") + recordOf("4;5;6", " 99") + recordOf("7;8;9", " 35") +
+                                          recordOf("abcd", " 143").substr(0, 14));
+    preview.show();
+    EXPECT_EQ(rows(), (Rows{"|1;2;3|", "!|4;5;6|checksum mismatch: the bytes give 26", "|7;8;9|",
+                            "!|abcd|cut off: the file ends inside the packet"}));
+    EXPECT_NE(colourOf(1), colourOf(0));
+    EXPECT_EQ(colourOf(3), colourOf(1));
+    EXPECT_EQ(colourOf(2), colourOf(0));
+    EXPECT_EQ(windowtest::control<QLabel>(preview, "Label1")->text().toStdString(),
+              "C:/Wall.pak: 4 packets, 2 not sound");
+}
+
+TEST_F(BoardPreviewTest, ReadsThePacketFileAgainEachTimeItIsReplaced)
+{
+    testsupport::putBytes("Wall.pak", recordOf("1;2;3", " 17"));
+    preview.show();
+    ASSERT_EQ(rows(), (Rows{"|1;2;3|"}));
+
+    QSignalSpy reloads(&preview, &boardfeed::BoardPreview::reloaded);
+    replacePacketFile(recordOf("first", " 301"));
+    QTRY_VERIFY_WITH_TIMEOUT(rows() == (Rows{"|first|"}), 10000);
+    // The file watched before is gone with the rename: the new one is watched in its turn.
+    replacePacketFile(recordOf("second", " 385") + recordOf("1;2;3", " 18"));
+    QTRY_VERIFY_WITH_TIMEOUT(rows() == (Rows{"|second|", "!|1;2;3|checksum mismatch: the bytes give 17"}), 10000);
+    EXPECT_GE(reloads.count(), 2);
+}
+
+TEST_F(BoardPreviewTest, AMissingPacketFileSaysSoAndIsShownOnceItIsWritten)
+{
+    testsupport::removeOnDrive("Wall.pak");
+    preview.show();
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(
+        windowtest::control<QLabel>(preview, "Label1")->text().toStdString().rfind("C:/Wall.pak cannot be read: ", 0),
+        0u);
+    replacePacketFile(recordOf("1;2;3", " 17"));
+    QTRY_VERIFY_WITH_TIMEOUT(rows() == (Rows{"|1;2;3|"}), 10000);
+}
+
+} // namespace
