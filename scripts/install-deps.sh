@@ -2,8 +2,8 @@
 # Installs the Debian packages that building, testing, running and measuring the suite need, and
 # only those that are missing: xdg-utils opens the flat file in the desktop's text editor, sqlite3
 # and python3 give the benchmarks their yardsticks, clang with its run-time libraries builds the
-# fuzz targets and the suite under the address and undefined-behaviour checks. Runs apt-get update once before the first
-# install.
+# fuzz targets and the suite under the address and undefined-behaviour checks. Runs apt-get update
+# once before the first install.
 set -euo pipefail
 
 packages=(
