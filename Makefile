@@ -31,10 +31,11 @@ test-windows:
 	@JOBS=$(JOBS) scripts/test-windows.sh $(WINDOWS_DIR)
 
 # The whole suite built with the address and undefined-behaviour checks, every test run under
-# them (clang: the checks make gcc warn of uninitialised values in the standard library where there
-# are none). Leaks of the third-party database drivers are suppressed by library name in one file.
+# them. Built with clang, as the fuzz targets are (with the checks, gcc warns of uninitialised
+# values inside the standard library); its warnings are `make test`'s to keep out, not this
+# build's. Leaks of the third-party database drivers are suppressed by library name in one file.
 test-sanitizers: deps
-	@CC=clang CXX=clang++ cmake -S . -B $(SANITIZER_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWALLBOARD_WARNINGS_AS_ERRORS=ON -DWALLBOARD_SANITIZE=ON >/dev/null
+	@CC=clang CXX=clang++ cmake -S . -B $(SANITIZER_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWALLBOARD_WARNINGS_AS_ERRORS=OFF -DWALLBOARD_SANITIZE=ON >/dev/null
 	@cmake --build $(SANITIZER_DIR) -j $(JOBS) -- --no-print-directory
 	@QT_QPA_PLATFORM=offscreen \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1 \
