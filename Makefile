@@ -38,7 +38,7 @@ test-sanitizers: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(SANITIZER_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWALLBOARD_WARNINGS_AS_ERRORS=OFF -DWALLBOARD_SANITIZE=ON >/dev/null
 	@cmake --build $(SANITIZER_DIR) -j $(JOBS) -- --no-print-directory
 	@QT_QPA_PLATFORM=offscreen \
-	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1 \
+	  ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:strict_string_checks=1:detect_stack_use_after_return=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/third-party-leaks.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(SANITIZER_DIR) --output-on-failure -j $(JOBS)
