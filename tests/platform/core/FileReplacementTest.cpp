@@ -7,6 +7,7 @@
 #include "CaseNames.h"
 #include "ChildProcess.h"
 #include "ErrorHelpers.h"
+#include "FailingClose.h"
 #include "FileHelpers.h"
 #include "FileSizeLimit.h"
 
@@ -335,6 +336,25 @@ TEST_F(FileReplacementTest, AWriteThatCouldNotBeTakenBackIsNeverCommitted)
     files.retryPrint(nr, line);
 
     EXPECT_EQ(testsupport::errorNumberOf([&] { files.close(nr); }), ErrorNumber::DeviceError);
+    EXPECT_EQ(readBytes(nativePath("board.pak")), "old");
+    EXPECT_EQ(namesInFolder(), std::vector<std::string>{"board.pak"});
+}
+
+// A close that failed may have lost bytes on their way to the disk: the file stays damaged, and
+// no later try puts it in the target's place.
+TEST_F(FileReplacementTest, AFileWhoseCloseFailedIsNeverCommittedByALaterTry)
+{
+    writeBytes(nativePath("board.pak"), "old");
+    const int16_t nr = files.freeFile();
+    files.openForOutput(drivePath("board.pak"), nr);
+    files.print(nr, "new");
+    const std::vector<std::string> temporaries = temporariesInFolder();
+    ASSERT_EQ(temporaries.size(), 1u);
+    platformtest::failNextCloseOf(nativePath(temporaries[0]));
+
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.tryClose(nr); }), ErrorNumber::DeviceError);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.tryClose(nr); }), ErrorNumber::DeviceError);
+    files.discard(nr);
     EXPECT_EQ(readBytes(nativePath("board.pak")), "old");
     EXPECT_EQ(namesInFolder(), std::vector<std::string>{"board.pak"});
 }
