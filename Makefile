@@ -33,7 +33,7 @@ test-windows:
 # The whole suite built with the address and undefined-behaviour checks, every test run under
 # them. Built with clang, as the fuzz targets are (with the checks, gcc warns of uninitialised
 # values inside the standard library); its warnings are `make test`'s to keep out, not this
-# build's. Leaks of the third-party database drivers are suppressed by library name in one file.
+# build's. Leaks inside libraries of others are suppressed by name in one file.
 test-sanitizers: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(SANITIZER_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWALLBOARD_WARNINGS_AS_ERRORS=OFF -DWALLBOARD_SANITIZE=ON >/dev/null
 	@cmake --build $(SANITIZER_DIR) -j $(JOBS) -- --no-print-directory
