@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing, running and measuring the suite need, and
 # only those that are missing: xdg-utils opens the flat file in the desktop's text editor, sqlite3
-# and python3 give the benchmarks their yardsticks, and the tests start private PostgreSQL and
-# MariaDB servers of their own from the server packages (never the system's). Runs apt-get update
+# and python3 give the benchmarks their yardsticks, the tests start private PostgreSQL and
+# MariaDB servers of their own from the server packages (never the system's), and clang with its
+# run-time libraries builds the fuzz targets and the suite under the address and
+# undefined-behaviour checks. Runs apt-get update
 # once before the first install.
 set -euo pipefail
 
@@ -16,6 +18,7 @@ packages=(
   desktop-file-utils appstream dpkg-dev
   xdg-utils
   sqlite3 python3
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -35,6 +35,11 @@ public:
     void SetFixedPaths();
     void LoadStreamTable();
     void SaveStreamTable();
+    // Raises BadFileName, naming the stream and the roster file, when FlatFileName (the path of
+    // stream StreamIndex) holds a control character and so names no file that may be written; a
+    // lone LF is no line end in the roster file and stays inside the path. Called before the
+    // flat file is written or converted, so that the board keeps its packet file.
+    void CheckFlatFilePath() const;
 
     // --- Activity query: the clause Start sets ---
     std::string SeverityTwoClause; // "'2'," or empty

@@ -4,11 +4,20 @@
 #include "platform/core/PlatformError.h"
 #include "roster/RosterClass.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace boardfeed {
+
+namespace {
+
+const std::string kRosterPath = "C:/Wall.ini";
+
+} // namespace
 
 void Module1::SetFixedPaths()
 {
-    RosterPath = "C:/Wall.ini";
+    RosterPath = kRosterPath;
     PacketPath = packet::kPacketFilePath;
 }
 
@@ -51,6 +60,21 @@ void Module1::SaveStreamTable()
         roster.LoadIniTextArray(StreamFile.at(n), StreamDescription.at(n), n);
 
     roster.WriteRoster();
+}
+
+void Module1::CheckFlatFilePath() const
+{
+    // No file name holds a byte below 0x20 on Windows, where the paths of the roster file come from.
+    const auto control =
+        std::find_if(FlatFileName.begin(), FlatFileName.end(), [](unsigned char c) { return c < 0x20; });
+    if (control == FlatFileName.end())
+        return;
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(*control));
+    throw platform::PlatformError(platform::ErrorNumber::BadFileName,
+                                  "The path of stream " + std::to_string(StreamIndex) + " in " + kRosterPath +
+                                      " holds the control character " + code + " at character " +
+                                      std::to_string(control - FlatFileName.begin() + 1) + " and is not used");
 }
 
 } // namespace boardfeed

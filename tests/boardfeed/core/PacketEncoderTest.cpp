@@ -73,6 +73,35 @@ INSTANTIATE_TEST_SUITE_P(Sums, PacketChecksumCases, ::testing::ValuesIn(packetca
 
 TEST_F(PacketEncoder, AnEmptyTextSumsToZero) { EXPECT_EQ(module.PacketChecksum(""), 0); }
 
+// The checksum text is the number text of the checksum: a blank before 0 and every value above it,
+// a minus before a negative one, then the digits without leading zeros.
+struct ChecksumTextCase {
+    int16_t checksum;
+    std::string text;
+};
+
+void PrintTo(const ChecksumTextCase& c, std::ostream* out) { *out << c.checksum; }
+
+class ChecksumTexts : public PacketEncoder, public ::testing::WithParamInterface<ChecksumTextCase> {};
+
+TEST_P(ChecksumTexts, AreTheNumberTextOfTheChecksum)
+{
+    module.AppendPacketHeader();
+    module.Checksum = GetParam().checksum;
+    module.AppendChecksum();
+    module.Packet.endRecord();
+    EXPECT_EQ(std::string(module.Packet.records()),
+              std::string("\"\x00\x02\x00\x03\x42", 6) + GetParam().text + "\"\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ChecksumTexts,
+    ::testing::Values(ChecksumTextCase{0, " 0"}, ChecksumTextCase{9, " 9"}, ChecksumTextCase{10, " 10"},
+                      ChecksumTextCase{99, " 99"}, ChecksumTextCase{100, " 100"}, ChecksumTextCase{9999, " 9999"},
+                      ChecksumTextCase{10000, " 10000"}, ChecksumTextCase{32767, " 32767"}, ChecksumTextCase{-1, "-1"},
+                      ChecksumTextCase{-10, "-10"}, ChecksumTextCase{-32768, "-32768"}),
+    [](const auto& info) { return testsupport::caseName(info.index, std::to_string(info.param.checksum)); });
+
 TEST_F(PacketEncoder, AMissingFlatFileLeavesAnEmptyPacketFileAndTheNextConversionWorks)
 {
     putBytes("Wall.pak", recordOf("earlier", " 1"));

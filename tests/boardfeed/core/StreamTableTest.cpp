@@ -1,6 +1,9 @@
 // The stream table: loading it from and saving it to the roster file C:/Wall.ini.
 #include "boardfeed/core/Module1.h"
 
+#include "platform/core/PlatformError.h"
+
+#include "CaseNames.h"
 #include "FileHelpers.h"
 
 #include <gtest/gtest.h>
@@ -124,5 +127,55 @@ TEST_F(StreamTable, SavingMoreThanTwentyLowersTheCountAndRoundTrips)
     EXPECT_EQ(fresh.StreamCount, 20);
     EXPECT_EQ(fresh.StreamFile.at(7), "C:/feed7.txt");
 }
+
+// A path that holds a control character names no file to write: it is refused with a message that
+// names the stream and the roster file, while the roster file still reads as it always did.
+struct StreamPathCase {
+    std::string path;
+    std::string refusal; // empty: the path is used
+};
+
+void PrintTo(const StreamPathCase& c, std::ostream* out) { *out << testsupport::caseName(0, c.path); }
+
+class StreamPaths : public StreamTable, public ::testing::WithParamInterface<StreamPathCase> {};
+
+TEST_P(StreamPaths, WithAControlCharacterAreRefusedForWriting)
+{
+    putBytes("Wall.ini", ";first\r\r\nC:/one.txt\r\r\n;second\r\r\n" + GetParam().path + "\r\r\n");
+    module.LoadStreamTable();
+    ASSERT_EQ(module.StreamCount, 2);
+    EXPECT_EQ(module.StreamFile.at(2), GetParam().path);
+    module.StreamIndex = 2;
+    module.FlatFileName = module.StreamFile.at(2);
+
+    if (GetParam().refusal.empty()) {
+        EXPECT_NO_THROW(module.CheckFlatFilePath());
+        return;
+    }
+    try {
+        module.CheckFlatFilePath();
+        ADD_FAILURE() << "the path was not refused";
+    } catch (const platform::PlatformError& failure) {
+        EXPECT_EQ(failure.number(), platform::ErrorNumber::BadFileName);
+        EXPECT_EQ(failure.description(), GetParam().refusal);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, StreamPaths,
+    ::testing::Values(StreamPathCase{"C:/flat\nfile.txt", "The path of stream 2 in C:/Wall.ini holds the control "
+                                                          "character 0x0A at character 8 and is not used"},
+                      StreamPathCase{"C:/a\tb.txt",
+                                     "The path of stream 2 in C:/Wall.ini holds the control character 0x09 at "
+                                     "character 5 and is not used"},
+                      StreamPathCase{std::string("C:/x\0.txt", 9), "The path of stream 2 in C:/Wall.ini holds the "
+                                                                   "control character 0x00 at character 5 and is "
+                                                                   "not used"},
+                      StreamPathCase{"C:/x.txt\x1F", "The path of stream 2 in C:/Wall.ini holds the control "
+                                                     "character 0x1F at character 9 and is not used"},
+                      StreamPathCase{"C:/Open Problems (\xE9t\xE9) ~#!.txt", ""}, StreamPathCase{"C:/x\x7F.txt", ""}),
+    [](const auto& info) {
+        return testsupport::caseName(info.index, info.param.refusal.empty() ? "used" : "refused");
+    });
 
 } // namespace

@@ -2,11 +2,14 @@
 // relies on stays as it was, and nothing is left behind.
 #include "platform/core/PlatformError.h"
 #include "platform/core/SequentialFiles.h"
+#include "platform/core/StaleTemporaries.h"
 
 #include "CaseNames.h"
 #include "ChildProcess.h"
 #include "ErrorHelpers.h"
+#include "FailingClose.h"
 #include "FileHelpers.h"
+#include "FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,11 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +64,16 @@ protected:
         for (const auto& entry : fs::directory_iterator(onDrive(folder)))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // The temporary files of writers in the folder: the names with ".~" in them.
+    std::vector<std::string> temporariesInFolder() const
+    {
+        std::vector<std::string> names = namesInFolder();
+        names.erase(std::remove_if(names.begin(), names.end(),
+                                   [](const std::string& name) { return name.find(".~") == std::string::npos; }),
+                    names.end());
         return names;
     }
 
@@ -206,6 +224,139 @@ TEST_F(FileReplacementTest, ATemporaryFileOfAKilledWriterGoesAtTheNextWriteInIts
     writeThroughLayer("flat.txt", "line");
 
     EXPECT_EQ(namesInFolder(), (std::vector<std::string>{"flat.txt", aliveWriters}));
+}
+
+// A name that another file already holds is passed over for the next one.
+TEST_F(FileReplacementTest, TemporaryNamesTakenByOtherFilesArePassedOver)
+{
+    writeBytes(nativePath("board.pak"), "old");
+    const std::string taken = platform::temporaryNameFor(nativePath("board.pak"));
+    const std::string stem = taken.substr(0, taken.rfind('.') + 1);
+    const long last = std::stol(taken.substr(stem.size()));
+    std::vector<std::string> names = {"board.pak"};
+    for (long n = last + 1; n <= last + 3; ++n) {
+        writeBytes(stem + std::to_string(n), "someone else's");
+        names.push_back(fs::path(stem + std::to_string(n)).filename().string());
+    }
+
+    writeThroughLayer("board.pak", "new");
+
+    EXPECT_EQ(readBytes(nativePath("board.pak")), "new\r\n");
+    EXPECT_EQ(namesInFolder(), names);
+    for (std::size_t i = 1; i < names.size(); ++i)
+        EXPECT_EQ(readBytes(nativePath(names[i])), "someone else's") << names[i];
+}
+
+struct FullDiskCase {
+    const char* name;
+    const char* mountOptions;
+    bool fillInodes; // otherwise the blocks
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* out) { *out << c.name; }
+
+class FullDisk : public FileReplacementTest, public ::testing::WithParamInterface<FullDiskCase> {};
+
+// What the system says of a full disk reaches the caller, and the previous file stays whole: a
+// temporary file that cannot be made is no reason to write the target in place.
+TEST_P(FullDisk, FailsWithTheSystemsReasonAndKeepsThePreviousFile)
+{
+    const FullDiskCase& c = GetParam();
+    enum Outcome { Kept, NoPrivateDisk, NotFull, NoFailure, OtherFailure, TargetChanged, TemporaryLeft };
+    const int outcome = platformtest::inChild([&] {
+        // A small disk of the test's own in the test's folder, seen by this child alone.
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", onDrive(folder).c_str(), "tmpfs", 0, c.mountOptions) != 0)
+            return NoPrivateDisk;
+        writeBytes(nativePath("board.pak"), "old");
+        for (int n = 0;; ++n) {
+            const int fd = ::open(nativePath(c.fillInodes ? "filler" + std::to_string(n) : "filler").c_str(),
+                                  O_WRONLY | O_CREAT | O_APPEND, 0644);
+            if (fd < 0)
+                break;
+            const std::string block(4096, 'f');
+            const bool full = !c.fillInodes && ::write(fd, block.data(), block.size()) < 0;
+            ::close(fd);
+            if (full)
+                break;
+            if (n > 100000)
+                return NotFull;
+        }
+        const std::vector<std::string> before = namesInFolder();
+        try {
+            writeThroughLayer("board.pak", "new");
+            return NoFailure;
+        } catch (const PlatformError& failure) {
+            if (failure.number() != ErrorNumber::DeviceError ||
+                failure.description().find("No space left on device") == std::string::npos)
+                return OtherFailure;
+        }
+        if (readBytes(nativePath("board.pak")) != "old")
+            return TargetChanged;
+        return namesInFolder() == before ? Kept : TemporaryLeft;
+    });
+    EXPECT_EQ(outcome, Kept) << "1: no private disk, 2: not full, 3: no failure, 4: other failure, "
+                                "5: target changed, 6: a temporary file left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FullDisk,
+                         ::testing::Values(FullDiskCase{"NoRoomForAnotherFile", "size=1m,nr_inodes=16", true},
+                                           FullDiskCase{"NoRoomForTheBytes", "size=64k", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Append-only, a file takes new bytes but cannot be cut back.
+void setAppendOnly(const std::string& path, bool appendOnly)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0) << path;
+    int flags = 0;
+    ASSERT_EQ(::ioctl(fd, FS_IOC_GETFLAGS, &flags), 0);
+    flags = appendOnly ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+    ASSERT_EQ(::ioctl(fd, FS_IOC_SETFLAGS, &flags), 0);
+    ::close(fd);
+}
+
+// A write that failed halfway and whose bytes could not be taken back leaves the file damaged,
+// even when the line is then written whole: such a file never replaces the target.
+TEST_F(FileReplacementTest, AWriteThatCouldNotBeTakenBackIsNeverCommitted)
+{
+    writeBytes(nativePath("board.pak"), "old");
+    const std::string line(200000, 'x');
+    const int16_t nr = files.freeFile();
+    files.openForOutput(drivePath("board.pak"), nr);
+    const std::vector<std::string> temporaries = temporariesInFolder();
+    ASSERT_EQ(temporaries.size(), 1u);
+    const std::string temporary = nativePath(temporaries[0]);
+    setAppendOnly(temporary, true);
+    {
+        testsupport::FileSizeLimit limit(1000); // the first 1000 bytes of the line get through
+        EXPECT_EQ(testsupport::errorNumberOf([&] { files.print(nr, line); }), ErrorNumber::DeviceError);
+    }
+    setAppendOnly(temporary, false);
+    files.retryPrint(nr, line);
+
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.close(nr); }), ErrorNumber::DeviceError);
+    EXPECT_EQ(readBytes(nativePath("board.pak")), "old");
+    EXPECT_EQ(namesInFolder(), std::vector<std::string>{"board.pak"});
+}
+
+// A close that failed may have lost bytes on their way to the disk: the file stays damaged, and
+// no later try puts it in the target's place.
+TEST_F(FileReplacementTest, AFileWhoseCloseFailedIsNeverCommittedByALaterTry)
+{
+    writeBytes(nativePath("board.pak"), "old");
+    const int16_t nr = files.freeFile();
+    files.openForOutput(drivePath("board.pak"), nr);
+    files.print(nr, "new");
+    const std::vector<std::string> temporaries = temporariesInFolder();
+    ASSERT_EQ(temporaries.size(), 1u);
+    platformtest::failNextCloseOf(nativePath(temporaries[0]));
+
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.tryClose(nr); }), ErrorNumber::DeviceError);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.tryClose(nr); }), ErrorNumber::DeviceError);
+    files.discard(nr);
+    EXPECT_EQ(readBytes(nativePath("board.pak")), "old");
+    EXPECT_EQ(namesInFolder(), std::vector<std::string>{"board.pak"});
 }
 
 } // namespace

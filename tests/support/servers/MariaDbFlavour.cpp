@@ -42,7 +42,8 @@ public:
 
     void initialise(const std::string& folder, const ProcessUser& user) const override
     {
-        runProcess({installDb_, "--no-defaults", "--datadir=" + folder + "/data",
+        // A folder of its own for temporary tables: two installs at once would share /tmp's names.
+        runProcess({installDb_, "--no-defaults", "--datadir=" + folder + "/data", "--tmpdir=" + folder,
                     "--auth-root-authentication-method=normal", "--skip-test-db", "--skip-name-resolve"},
                    user, "", folder + "/install.log");
     }

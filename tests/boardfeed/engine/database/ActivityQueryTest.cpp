@@ -44,6 +44,8 @@ std::vector<ActivityRecord> fixtureRows()
 {
     ActivityRecord closed = problem(490, 201, "ACME");
     closed.statusId = "CLOSED";
+    ActivityRecord pending = problem(495, 101, "ACME"); // neither opened nor closed: not shown either
+    pending.statusId = "PENDING";
     ActivityRecord request = problem(491, 201, "ACME");
     request.activityTypeId = "REQUEST";
     return {problem(500, 101, "BETA"),
@@ -55,6 +57,7 @@ std::vector<ActivityRecord> fixtureRows()
             problem(470, 11, "ACME"),
             problem(480, 1001, "ACME"),
             closed,
+            pending,
             request};
 }
 
