@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing, running and measuring the suite need, and
 # only those that are missing: xdg-utils opens the flat file in the desktop's text editor, sqlite3
-# and python3 give the benchmarks their yardsticks. Runs apt-get update once before the first
+# and python3 give the benchmarks their yardsticks, help2man makes the manual pages, lintian,
+# shared-mime-info and GLib's gio check the package and its file type. Runs apt-get update once before the first
 # install.
 set -euo pipefail
 
@@ -11,7 +12,7 @@ packages=(
   libsqlite3-dev unixodbc unixodbc-dev libsqliteodbc
   libgtest-dev libgmock-dev libbenchmark-dev
   qtkeychain-qt6-dev
-  desktop-file-utils appstream dpkg-dev
+  desktop-file-utils appstream dpkg-dev lintian help2man shared-mime-info libglib2.0-bin
   xdg-utils
   sqlite3 python3
 )

@@ -35,6 +35,12 @@ CommandLine readCommandLine(const QStringList& arguments)
     const QCommandLineOption singleShot(QStringLiteral("single-shot"),
                                         QStringLiteral("Selects the start mode Single Shot."));
     const QCommandLineOption severityTwo(QStringLiteral("sev2"), QStringLiteral("Ticks Display Sev2."));
+    line.addFile(QStringLiteral("Settings"),
+                 QStringLiteral("~/.config/wallboard/Boardfeed.conf (the database, the editor, the run)"));
+    line.addFile(QStringLiteral("Log"), QStringLiteral("$XDG_STATE_HOME/wallboard/boardfeed.log, by default "
+                                                       "~/.local/state/wallboard/boardfeed.log"));
+    line.addFile(QStringLiteral("Streams"), QStringLiteral("the roster file C:/Wall.ini, without a header line"));
+    line.addFile(QStringLiteral("Packet file"), QStringLiteral("C:/Wall.pak, read by the wall board"));
     QCommandLineParser& parser = line.parser();
     parser.addOptions({start, stream, singleShot, severityTwo});
 
