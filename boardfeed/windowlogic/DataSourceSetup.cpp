@@ -59,8 +59,9 @@ DataSourceSetup::DataSourceSetup(StoredPasswords& passwords) : passwords_(passwo
             loadedFromStore_ = true;
         } else if (lookup.status == CredentialStatus::Unavailable) {
             storeNotice_ = "The system's credential store is not available (" + lookup.storeMessage +
-                           "). A password entered here can be used for this run only; it is never written to a "
-                           "file.";
+                           "). To keep the password for later runs, start Boardfeed in a desktop session with a "
+                           "running secret service, such as GNOME Keyring or KWallet. A password entered here can "
+                           "be used for this run only; it is never written to a file.";
             fields.password = passwords_.passwordFor({fields.dataSourceName, settings.ConnectString}).reveal();
         }
     }
@@ -152,7 +153,9 @@ DataSourceSetup::OkAnswer DataSourceSetup::ok()
         if (!credentialStore().write(fields.dataSourceName, fields.password, storeMessage))
             return {Outcome::StoreUnavailable,
                     "The system's credential store is not available (" + storeMessage +
-                        "), so the password cannot be kept for later runs. It is never written to a file." +
+                        "), so the password cannot be kept for later runs: for that, start Boardfeed in a desktop "
+                        "session with a running secret service, such as GNOME Keyring or KWallet. It is never "
+                        "written to a file." +
                         (loadedFromSettings_ ? " The password written in Boardfeed.conf is taken out of it: enter "
                                                "it again at the next start."
                                              : "") +

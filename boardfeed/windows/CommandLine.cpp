@@ -44,6 +44,12 @@ CommandLine readCommandLine(const QStringList& arguments)
                        "show are written as \\xHH. Exits with 0 when every packet is sound, 1 when one is not or the "
                        "file cannot be read. Needs no display.")
             .arg(QLatin1String(packet::kPacketFilePath)));
+    line.addFile(QStringLiteral("Settings"),
+                 QStringLiteral("~/.config/wallboard/Boardfeed.conf (the database, the editor, the run)"));
+    line.addFile(QStringLiteral("Log"), QStringLiteral("$XDG_STATE_HOME/wallboard/boardfeed.log, by default "
+                                                       "~/.local/state/wallboard/boardfeed.log"));
+    line.addFile(QStringLiteral("Streams"), QStringLiteral("the roster file C:/Wall.ini, without a header line"));
+    line.addFile(QStringLiteral("Packet file"), QStringLiteral("C:/Wall.pak, read by the wall board"));
     QCommandLineParser& parser = line.parser();
     parser.addOptions({start, stream, singleShot, severityTwo, showPacket});
 

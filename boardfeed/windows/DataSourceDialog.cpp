@@ -5,6 +5,7 @@
 #include "boardfeed/engine/database/OdbcDataSources.h"
 #include "boardfeed/engine/settings/DatabaseSettings.h"
 
+#include "platform/core/CommonDialog.h"
 #include "platform/core/MessageBoxes.h"
 #include "platform/qt/QtText.h"
 
@@ -31,6 +32,7 @@ DataSourceDialog::DataSourceDialog(StoredPasswords& passwords, QWidget* parent)
     connect(m_ui->dataSourceName, &QComboBox::currentTextChanged, m_ui->testAnswer, &QLabel::clear);
     for (QLineEdit* field : {m_ui->databaseName, m_ui->user, m_ui->password})
         connect(field, &QLineEdit::textChanged, m_ui->testAnswer, &QLabel::clear);
+    connect(m_ui->browse, &QPushButton::clicked, this, &DataSourceDialog::browseDatabaseFile);
     connect(m_ui->test, &QPushButton::clicked, this, &DataSourceDialog::runTest);
     connect(m_ui->ok, &QPushButton::clicked, this, &DataSourceDialog::accept);
     connect(m_ui->cancel, &QPushButton::clicked, this, &DataSourceDialog::reject);
@@ -76,6 +78,17 @@ void DataSourceDialog::showEngine()
     m_ui->dataSourceName->setEnabled(odbc);
     m_ui->user->setEnabled(odbc);
     m_ui->password->setEnabled(odbc);
+    m_ui->browse->setEnabled(!odbc);
+}
+
+// The dialog starts at the file named in the box; a new name may be typed, as the box allows.
+void DataSourceDialog::browseDatabaseFile()
+{
+    platform::FileOpenRequest request;
+    request.title = "Embedded activity database";
+    request.fileName = fromQt(m_ui->databaseName->text().trimmed());
+    if (const std::optional<std::string> chosen = platform::fileOpenDialogs().showOpen(request))
+        m_ui->databaseName->setText(toQt(*chosen));
 }
 
 // What was entered for one engine means nothing to the other: a file name of the embedded

@@ -27,6 +27,7 @@ private:
     void takeFields();
     void showEngine();
     void changeEngine();
+    void browseDatabaseFile();
     void runTest();
     void accept() override;
 

@@ -12,6 +12,9 @@
 #include "platform/core/ProgramControl.h"
 #include "platform/qt/QtText.h"
 #include "platform/widgets/HandlerGuard.h"
+#include "platform/widgets/ValueLabels.h"
+#include "platform/widgets/WindowFit.h"
+#include "platform/widgets/WindowKeys.h"
 #include "platform/widgets/WindowLook.h"
 
 #include <QCloseEvent>
@@ -39,6 +42,7 @@ const char* const kRefreshDoneLook = "background-color: rgb(128, 0, 0); color: w
 std::unique_ptr<Ui::Form1> setUp(QWidget* window)
 {
     auto ui = std::make_unique<Ui::Form1>();
+    platform::readValueLabelsWithTheirNames();
     ui->setupUi(window);
     window->ensurePolished(); // the fonts and colours of the style sheet hold from the start
     return ui;
@@ -60,6 +64,7 @@ Form1::Form1(Module1& module, ActivityQuery& query, StoredPasswords& passwords, 
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(kTimerIntervalBeforeLoad);
     Timer1->start();
+    new platform::WindowKeys(*this, m_ui->Command1, nullptr);
     laterPaint_->setSingleShot(true);
     connect(laterPaint_, &QTimer::timeout, this, &Form1::paintNow);
     connectControls();
@@ -86,6 +91,7 @@ void Form1::showEvent(QShowEvent* event)
 {
     if (!loaded_) {
         loaded_ = true;
+        platform::fitIntoScreen(*this);
         Form_Load();
     }
     QWidget::showEvent(event);
@@ -199,8 +205,6 @@ void Form1::SetBeatColour(BeatColour colour)
 
 void Form1::ShowRunStatus(const std::string& status, const std::string& details)
 {
-    // Enabled once a run reports, so that the text reads plainly and the tooltip shows.
-    m_ui->Data1->setEnabled(true);
     m_ui->Data1->setText(toQt(status));
     m_ui->Data1->setToolTip(toQt(details));
 }

@@ -5,6 +5,9 @@
 #include "platform/core/ProgramControl.h"
 #include "platform/qt/QtText.h"
 #include "platform/widgets/HandlerGuard.h"
+#include "platform/widgets/ValueLabels.h"
+#include "platform/widgets/WindowFit.h"
+#include "platform/widgets/WindowKeys.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -23,6 +26,7 @@ namespace {
 std::unique_ptr<Ui::Roster> setUp(QWidget* window)
 {
     auto ui = std::make_unique<Ui::Roster>();
+    platform::readValueLabelsWithTheirNames();
     ui->setupUi(window);
     // A top-level window paints the background of its style sheet only when told to.
     window->setAttribute(Qt::WA_StyledBackground);
@@ -37,6 +41,8 @@ Roster::Roster(Module1& module, std::function<void()> showMainWindow, QWidget* p
       streams_(*m_ui->Slider1, *m_ui->HScroll1, [this](int n) { Slider1_Change(n); }), configuration_(module),
       showMainWindow_(std::move(showMainWindow))
 {
+    // The banner asks for Exit: Enter presses it, and Escape leaves as Exit does, saving.
+    new platform::WindowKeys(*this, m_ui->Command2, m_ui->Command2);
     connectControls();
 }
 
@@ -63,6 +69,7 @@ void Roster::showEvent(QShowEvent* event)
             loaded_ = true;
             Form_Load();
             m_ui->Slider1->setFocus(); // the keys start where the work starts: at the stream number
+            platform::fitIntoScreen(*this);
             if (const QScreen* screen = QGuiApplication::primaryScreen())
                 move(screen->availableGeometry().center() - rect().center());
         } else {

@@ -40,6 +40,41 @@ grep -qx "ExecStart=$prefix/bin/Boardfeed --start" "$prefix"/share/doc/wallboard
 grep -qx "Environment=QT_QPA_PLATFORM=offscreen" "$prefix"/share/doc/wallboard/examples/boardfeed.service ||
   fail "boardfeed.service does not run offscreen"
 
+# The roster file type, as a desktop sees it before and after the package's files arrive: a
+# .ini file of another program keeps its type and its default program, a roster file with its
+# header line is a roster and opens in RosterManager, Boardfeed's roster without one stays text.
+desktop=$prefix/desktop
+mkdir -p "$desktop/home/applications" "$desktop/files"
+# The text editor of this desktop, the default program for text.
+printf '[Desktop Entry]\nType=Application\nName=Editor\nExec=cat %%f\nMimeType=text/plain;\n' \
+  >"$desktop/home/applications/editor.desktop"
+printf '[PHP]\r\nengine = On\r\n' >"$desktop/files/php.ini"
+printf ';Ini File =c:\\my.ini\r\r\n;spare\r\r\nspare\r\r\n' >"$desktop/files/my.ini"
+printf ';One\r\r\na.txt\r\r\n' >"$desktop/files/Wall.ini"
+on_desktop() { PATH=$prefix/bin:$PATH XDG_DATA_HOME=$desktop/home XDG_DATA_DIRS=/usr/share "$@"; }
+type_of() { on_desktop gio info -a standard::content-type "$1" |
+  sed -n 's/^ *standard::content-type: //p'; }
+default_for() { on_desktop gio mime "$1" | sed -n '1s/.*: //p'; }
+php_type=$(type_of "$desktop/files/php.ini")
+update-desktop-database "$desktop/home/applications"
+php_default=$(default_for "$php_type")
+[ "$php_default" = editor.desktop ] || fail "the desktop's editor is not the default for $php_type: $php_default"
+mkdir -p "$desktop/home/mime/packages"
+cp "$prefix"/share/mime/packages/wallboard-roster.xml "$desktop/home/mime/packages/"
+cp "$prefix"/share/applications/*.desktop "$desktop/home/applications/"
+update-mime-database "$desktop/home/mime"
+update-desktop-database "$desktop/home/applications"
+[ "$(type_of "$desktop/files/php.ini")" = "$php_type" ] ||
+  fail "php.ini became $(type_of "$desktop/files/php.ini"), was $php_type"
+[ "$(default_for "$php_type")" = "$php_default" ] ||
+  fail "the default program of $php_type became $(default_for "$php_type"), was $php_default"
+[ "$(type_of "$desktop/files/my.ini")" = text/x-wallboard-roster ] ||
+  fail "a roster with its header line is $(type_of "$desktop/files/my.ini")"
+[ "$(type_of "$desktop/files/Wall.ini")" = "$php_type" ] ||
+  fail "a roster without header line is $(type_of "$desktop/files/Wall.ini")"
+[ "$(default_for text/x-wallboard-roster)" = org.wallboard.RosterManager.desktop ] ||
+  fail "roster files open with $(default_for text/x-wallboard-roster)"
+
 # A program that ignored --version would open its window: the timeout ends it.
 version_line=$(timeout 20 "$prefix/bin/RosterManager" --version) || fail "installed RosterManager --version"
 [ "$version_line" = "RosterManager $version" ] || fail "RosterManager --version printed: $version_line"

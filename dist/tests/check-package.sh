@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder into a temporary folder and checks its control
-# fields and its file list against the install tree's. Exit 77 (skipped) without Debian's
-# package tools.
+# fields and its file list against the install tree's, and has lintian check it. Exit 77
+# (skipped) without Debian's package tools.
 set -euo pipefail
 build_dir=$1
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in dpkg-deb dpkg-shlibdeps; do
+for tool in dpkg-deb dpkg-shlibdeps lintian; do
   command -v "$tool" >/dev/null || { echo "no $tool: package not checked"; exit 77; }
 done
 out=$(mktemp -d)
@@ -24,7 +24,8 @@ for needed in libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6keychain1 l
   libqt6sql6-sqlite libqt6sql6-odbc qt6-qpa-plugins xdg-utils; do
   grep -qx "$needed" <<<"$depends" || fail "Depends lacks $needed: $(dpkg-deb -f "$deb" Depends)"
 done
-[ "$(dpkg-deb -f "$deb" Recommends)" = "libsqliteodbc" ] || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
+[ "$(dpkg-deb -f "$deb" Recommends)" = "libsqliteodbc, qt6-gtk-platformtheme" ] ||
+  fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
 
 listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub("^\\./usr/", "", $6); print $6 }' | sort)
 expected=$(sort "$here/expected-files.txt")
@@ -32,4 +33,15 @@ expected=$(sort "$here/expected-files.txt")
 $(diff <(echo "$expected") <(echo "$listed") || true)"
 grep -qx "ExecStart=/usr/bin/Boardfeed --start" <(dpkg-deb --fsys-tarfile "$deb" |
   tar -xO ./usr/share/doc/wallboard/examples/boardfeed.service) || fail "service unit in the package"
+
+# Debian's own package checker: no error and no warning.
+lintian_tags=$(lintian --tag-display-limit 0 "$deb" 2>&1 |
+  grep -E '^[EW]: ' || true)
+[ -z "$lintian_tags" ] || fail "lintian:
+$lintian_tags"
+# The manual pages say what --help says: the files a user looks for are named.
+manual=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/man/man1/Boardfeed.1.gz | gzip -dc)
+for named in Boardfeed.conf boardfeed.log WALLBOARD_DRIVES; do
+  grep -q "$named" <<<"$manual" || fail "the manual page of Boardfeed does not name $named"
+done
 echo "package $(basename "$deb") complete"

@@ -38,6 +38,15 @@ ProgramCommandLine::ProgramCommandLine(QString program, QString version, const Q
     parser_.addOption(help_);
     parser_.addOption(versionOption_);
     acceptToolkitOptions(parser_);
+    addFile(
+        QStringLiteral("Drives folder"),
+        QStringLiteral("drive X: is the folder x under $WALLBOARD_DRIVES, by default ~/.local/share/wallboard/drives "
+                       "(so C:/Wall.ini is ~/.local/share/wallboard/drives/c/Wall.ini)"));
+}
+
+void ProgramCommandLine::addFile(const QString& what, const QString& where)
+{
+    files_ << QStringLiteral("  %1: %2").arg(what, where);
 }
 
 std::optional<CommandLineEnd> ProgramCommandLine::parse(const QStringList& arguments)
@@ -47,6 +56,7 @@ std::optional<CommandLineEnd> ProgramCommandLine::parse(const QStringList& argum
         // Before there is an application object the parser knows no program name.
         QString text = parser_.helpText();
         text.replace(0, text.indexOf(QLatin1Char('\n')), QStringLiteral("Usage: %1 %2").arg(program_, usage_));
+        text += QStringLiteral("\nFiles:\n") + files_.join(QLatin1Char('\n')) + QLatin1Char('\n');
         return CommandLineEnd{0, text.toStdString(), false};
     }
     if (parser_.isSet(versionOption_))

@@ -32,6 +32,9 @@ public:
     // Where the program adds its own options and arguments before parse().
     QCommandLineParser& parser() { return parser_; }
 
+    // A file that the help names under "Files:", after the drives folder that every program uses.
+    void addFile(const QString& what, const QString& where);
+
     // The end of the program when help, version (which win over a mistake beside them) or a
     // mistake ask for it; nothing when the program goes on.
     std::optional<CommandLineEnd> parse(const QStringList& arguments);
@@ -43,6 +46,7 @@ private:
     QString program_;
     QString version_;
     QString usage_;
+    QStringList files_;
     QCommandLineParser parser_;
     QCommandLineOption help_;
     QCommandLineOption versionOption_;

@@ -5,7 +5,7 @@
 namespace platform {
 
 AbortRetryIgnoreBox::AbortRetryIgnoreBox(const QString& text, const QString& title, QWidget* parent)
-    : QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, parent),
+    : QMessageBox(QMessageBox::Critical, title, text, QMessageBox::NoButton, parent),
       abort_(addButton(tr("Abort"), QMessageBox::ActionRole)), retry_(addButton(tr("Retry"), QMessageBox::ActionRole)),
       ignore_(addButton(tr("Ignore"), QMessageBox::ActionRole))
 {

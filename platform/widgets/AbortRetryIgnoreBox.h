@@ -9,7 +9,7 @@
 namespace platform {
 
 // The question box with Abort, Retry and Ignore, in this order on every desktop, Abort the
-// default, without an icon. The buttons share one role, so no platform layout reorders them;
+// default, with the icon of an error. The buttons share one role, so no platform layout reorders them;
 // the box has no escape button, so only one of the three closes it.
 class AbortRetryIgnoreBox : public QMessageBox {
     Q_OBJECT

@@ -7,6 +7,8 @@
 #include <QAbstractItemView>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QUrl>
 
 namespace platform {
@@ -45,6 +47,17 @@ FileOpenDialog::FileOpenDialog(const FileOpenRequest& request, QWidget* parent) 
     if (!nameFilter.isEmpty())
         setNameFilter(nameFilter);
     listDrivesInSideBar();
+    fitColumnsToContents();
+}
+
+// The sizes and dates of the detail view read in full, under every look and scale.
+void FileOpenDialog::fitColumnsToContents()
+{
+    auto* details = findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!details)
+        return;
+    details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    details->header()->setStretchLastSection(false); // a stretched last column can be cut
 }
 
 std::optional<std::string> FileOpenDialog::chosenFile() const

@@ -21,6 +21,7 @@ public:
 private:
     void listDrivesInSideBar();
     void nameDrivesInSideBar();
+    void fitColumnsToContents();
 
     QHash<QString, QString> driveNames_; // by the drive's native root folder
 };

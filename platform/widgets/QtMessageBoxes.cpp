@@ -22,17 +22,24 @@ QString displayed(const std::string& text)
 
 } // namespace
 
-void QtMessageBoxes::showOk(const std::string& text) { showOk(text, fromQt(QApplication::applicationName())); }
+// Each box carries the icon of its kind, so that an error never looks like a question. A box
+// with the program's title reports a failure; one with a title of its own (the data source's
+// refusal) is a warning about what was entered.
+void QtMessageBoxes::showOk(const std::string& text)
+{
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), displayed(text), QMessageBox::Ok);
+    box.exec();
+}
 
 void QtMessageBoxes::showOk(const std::string& text, const std::string& title)
 {
-    QMessageBox box(QMessageBox::NoIcon, toQt(title), displayed(text), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Warning, toQt(title), displayed(text), QMessageBox::Ok);
     box.exec();
 }
 
 bool QtMessageBoxes::askYesNo(const std::string& text, const std::string& title)
 {
-    QMessageBox box(QMessageBox::NoIcon, toQt(title), displayed(text), QMessageBox::Yes | QMessageBox::No);
+    QMessageBox box(QMessageBox::Question, toQt(title), displayed(text), QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }

@@ -39,6 +39,7 @@ void Module1::LoadRosterArrays()
     RosterClass roster(RosterVariant::Headed);
     roster.SetRosterName(CurrentRosterPath);
     roster.ReadRoster();
+    LoadedHeader = roster.GetIniDescription(0);
     RosterLines = roster.GetNrLinesLoaded();
     if (RosterLines > RosterTexts.upperBound()) {
         RosterTexts.resizePreserve(RosterLines);

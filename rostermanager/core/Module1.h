@@ -20,6 +20,9 @@ public:
     platform::CheckedArray<std::string> RosterDescriptions{kInitialTopLine};
     int16_t RosterLines = 1;
     std::string CurrentRosterPath;
+    // The first line of the file that LoadRosterArrays read last, taken as its header line;
+    // empty when the file held no line or could not be read.
+    std::string LoadedHeader;
 
     // Writes lines 1 to RosterLines to CurrentRosterPath, replacing its contents.
     void SaveRosterArrays();

@@ -12,6 +12,9 @@ constexpr char kNativeSeparator = '\\';
 constexpr char kNativeSeparator = '/';
 #endif
 
+// How every header line that RosterManager writes begins.
+const std::string kHeaderStart = ";Ini File =";
+
 } // namespace
 
 EditorBoxes RosterEditor::Load()
@@ -55,6 +58,17 @@ EditorBoxes RosterEditor::LoadLines(int16_t lineNumber)
 {
     module_.LoadRosterArrays();
     return ShowLine(lineNumber);
+}
+
+std::string RosterEditor::LoadNotice() const
+{
+    const std::string& header = module_.LoadedHeader;
+    if (header.empty() || header.compare(0, kHeaderStart.size(), kHeaderStart) == 0)
+        return {};
+    return module_.CurrentRosterPath + " has no header line (\"" + kHeaderStart +
+           "...\"): it is a roster of Boardfeed, such as C:/Wall.ini. Its first line was taken as the "
+           "header, so each line shows the description of the next entry; Write would add a header line that "
+           "Boardfeed reads as a description.";
 }
 
 PickedFile RosterEditor::PickFile(const std::string& folder, const std::string& fileName)

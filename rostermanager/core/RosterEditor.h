@@ -45,6 +45,10 @@ public:
     void WriteLines(int16_t lineNumber, const std::string& text, const std::string& description);
     // Loads the current roster file, then shows line lineNumber again.
     EditorBoxes LoadLines(int16_t lineNumber);
+    // What the window says about the file loaded last: empty, or that it has no header line (a
+    // roster of Boardfeed, such as C:/Wall.ini), so that its first line was taken as the header
+    // and every line shows the description of the entry after it.
+    std::string LoadNotice() const;
 
     // A file picked in the file list: its full path as the line's text, always joined with one
     // native separator (so a file in a drive's root gives two in a row), and its bare name as

@@ -32,6 +32,10 @@ CommandLineResult CommandLine::parse(const QStringList& arguments) const
         QStringLiteral("roster-file"),
         QStringLiteral("The roster file to edit (default: %1).").arg(platform::toQt(kDefaultRosterPath)),
         QStringLiteral("[roster-file]"));
+    line.addFile(QStringLiteral("Roster file"),
+                 QStringLiteral("%1 unless one is given, on the drives folder below; it begins with a header line, "
+                                "which Boardfeed's C:/Wall.ini has not")
+                     .arg(platform::toQt(kDefaultRosterPath)));
 
     if (const auto end = line.parse(arguments))
         return ending(*end);

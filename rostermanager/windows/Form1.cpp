@@ -7,6 +7,9 @@
 #include "platform/core/ProgramControl.h"
 #include "platform/qt/QtText.h"
 #include "platform/widgets/HandlerGuard.h"
+#include "platform/widgets/ValueLabels.h"
+#include "platform/widgets/WindowFit.h"
+#include "platform/widgets/WindowKeys.h"
 
 #include <QCloseEvent>
 
@@ -18,7 +21,10 @@ using platform::toQt;
 Form1::Form1(Module1& module, const std::string& rosterPath, QWidget* parent)
     : QWidget(parent), module_(module), editor_(module, rosterPath), m_ui(std::make_unique<Ui::Form1>())
 {
+    platform::readValueLabelsWithTheirNames();
     m_ui->setupUi(this);
+    // Enter stores the line; Escape ends the program as Exit does.
+    new platform::WindowKeys(*this, m_ui->Command1, m_ui->Command2);
     connect(m_ui->Drive1, &platform::DriveListBox::Change, this, &Form1::Drive1_Change);
     connect(m_ui->Dir1, &platform::DirListBox::Change, this, &Form1::Dir1_Change);
     connect(m_ui->File1, &platform::FileListBox::Click, this, &Form1::File1_Click);
@@ -36,6 +42,7 @@ void Form1::showEvent(QShowEvent* event)
 {
     if (!loaded_) {
         loaded_ = true;
+        platform::fitIntoScreen(*this);
         showBoxes(editor_.Load());
     }
     QWidget::showEvent(event);
@@ -102,7 +109,12 @@ void Form1::Command3_Click()
 
 void Form1::Command4_Click()
 {
-    platform::runHandler([this] { showBoxes(editor_.LoadLines(lineNumber())); });
+    platform::runHandler([this] {
+        showBoxes(editor_.LoadLines(lineNumber()));
+        const QString notice = toQt(editor_.LoadNotice());
+        m_ui->Label4->setText(notice);
+        m_ui->Label4->setVisible(!notice.isEmpty());
+    });
 }
 
 void Form1::Command5_Click()

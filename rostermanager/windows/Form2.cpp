@@ -4,6 +4,7 @@
 
 #include "platform/qt/QtText.h"
 #include "platform/widgets/HandlerGuard.h"
+#include "platform/widgets/WindowKeys.h"
 
 #include <QCloseEvent>
 
@@ -16,6 +17,8 @@ Form2::Form2(Module1& module, std::function<void()> returnToEditor, QWidget* par
     : QWidget(parent), chooser_(module), returnToEditor_(std::move(returnToEditor)), m_ui(std::make_unique<Ui::Form2>())
 {
     m_ui->setupUi(this);
+    // Enter selects the file; Escape goes back to the editor as Exit does.
+    new platform::WindowKeys(*this, m_ui->Command1, m_ui->Command2);
     connect(m_ui->Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
     connect(m_ui->Command3, &QPushButton::clicked, this, &Form2::Command3_Click);
     connect(m_ui->Command2, &QPushButton::clicked, this, &Form2::Command2_Click);

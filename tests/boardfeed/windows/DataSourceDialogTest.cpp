@@ -138,7 +138,7 @@ TEST_F(DataSourceWindow, CancelChangesNothingAndOkSaves)
         DataSourceDialog dialog(passwords);
         fieldOf(dialog, "Data&base name:")->setText("other");
         QTest::keyClicks(fieldOf(dialog, "&Password:"), QString::fromStdString(kPassword));
-        widgetNamed<QPushButton>(dialog, "Cancel")->click();
+        widgetNamed<QPushButton>(dialog, "&Cancel")->click();
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
     }
     EXPECT_EQ(datasourcetest::settingsFileBytes(), before);
@@ -147,7 +147,7 @@ TEST_F(DataSourceWindow, CancelChangesNothingAndOkSaves)
     DataSourceDialog dialog(passwords);
     fieldOf(dialog, "Data&base name:")->setText("other");
     QTest::keyClicks(fieldOf(dialog, "&Password:"), QString::fromStdString(kPassword));
-    widgetNamed<QPushButton>(dialog, "OK")->click();
+    widgetNamed<QPushButton>(dialog, "O&K")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(DatabaseSettings::read().ConnectString, "ODBC;DATABASE=other;DSN=Activity");
     EXPECT_EQ(store.entries["Activity"], kPassword);
@@ -163,7 +163,7 @@ TEST_F(DataSourceWindow, WithoutAStoreTheWindowSaysSoAndAsksBeforeUsingThePasswo
 
     QTest::keyClicks(fieldOf(dialog, "&Password:"), QString::fromStdString(kPassword));
     boxes.yesNoAnswers = {true};
-    widgetNamed<QPushButton>(dialog, "OK")->click();
+    widgetNamed<QPushButton>(dialog, "O&K")->click();
 
     ASSERT_EQ(boxes.yesNoQuestions.size(), 1u);
     const std::string& question = boxes.yesNoQuestions[0].text;
@@ -181,7 +181,43 @@ TEST_F(DataSourceWindow, TabGoesFromTheEngineThroughTheFieldsToTheButtons)
     DataSourceDialog dialog(passwords);
     std::vector<std::string> order = windowtest::tabOrder(dialog);
     EXPECT_EQ(order, (std::vector<std::string>{"odbcEngine", "dataSourceName", "databaseName", "user", "password",
-                                               "requeryEachRefresh", "test", "testAnswerArea", "ok", "cancel"}));
+                                               "requeryEachRefresh", "test", "ok", "cancel"}));
+}
+
+TEST_F(DataSourceWindow, EveryControlHasANameForAScreenReaderAndEachValueSaysWhatItIs)
+{
+    datasourcetest::setDatabaseSettings("Activity", "ODBC;DSN=Activity");
+    DataSourceDialog dialog(passwords);
+    dialog.show();
+    testsupport::expectReaderTexts(
+        dialog,
+        {{"dataSourceName", {"", "The ODBC data source that holds the activity table"}},
+         {"databaseName", {"Database name", "The database on the server, or the file of the embedded database"}},
+         {"user", {"User", "The user name the driver logs in with"}},
+         {"password", {"Password", "The password of the user, kept in the credential store"}},
+         {"browse", {"Browse...", "Choose the file of the embedded database"}}});
+    testsupport::expectFitsTheSmallScreens(dialog);
+}
+
+// The embedded database's file is chosen in the file-open dialog, which starts at the file named.
+TEST_F(DataSourceWindow, BrowseChoosesTheEmbeddedDatabaseFile)
+{
+    datasourcetest::setDatabaseSettings("", "SQLite;DATABASE=C:/activity.sqlite");
+    testsupport::ScriptedFileDialog files;
+    files.choices = {"C:/other.sqlite", std::nullopt};
+    DataSourceDialog dialog(passwords);
+    auto* browse = widgetNamed<QPushButton>(dialog, "Bro&wse...");
+    ASSERT_NE(browse, nullptr);
+    EXPECT_TRUE(browse->isEnabled());
+    browse->click();
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_EQ(files.requests[0].fileName, "C:/activity.sqlite");
+    EXPECT_EQ(fieldOf(dialog, "Data&base name:")->text(), "C:/other.sqlite");
+    browse->click(); // cancelled: the file stays
+    EXPECT_EQ(fieldOf(dialog, "Data&base name:")->text(), "C:/other.sqlite");
+
+    widgetNamed<QRadioButton>(dialog, "&ODBC data source")->setChecked(true);
+    EXPECT_FALSE(browse->isEnabled()) << "a data source on a server is no file";
 }
 
 TEST_F(DataSourceWindow, EveryTextBoxTakesTextsOfAnyLength)
@@ -198,7 +234,7 @@ TEST_F(DataSourceWindow, NoToTheQuestionKeepsTheDialogOpenAndSavesNothing)
     DataSourceDialog dialog(passwords);
     QTest::keyClicks(fieldOf(dialog, "&Password:"), QString::fromStdString(kPassword));
     boxes.yesNoAnswers = {false};
-    widgetNamed<QPushButton>(dialog, "OK")->click();
+    widgetNamed<QPushButton>(dialog, "O&K")->click();
 
     EXPECT_EQ(boxes.yesNoQuestions.size(), 1u);
     EXPECT_NE(dialog.result(), QDialog::Accepted);
@@ -209,7 +245,7 @@ TEST_F(DataSourceWindow, ARefusalIsShownInABoxTitledWithTheDialog)
 {
     DataSourceDialog dialog(passwords);
     widgetNamed<QRadioButton>(dialog, "&ODBC data source")->click();
-    widgetNamed<QPushButton>(dialog, "OK")->click();
+    widgetNamed<QPushButton>(dialog, "O&K")->click();
 
     ASSERT_EQ(boxes.notices.size(), 1u);
     EXPECT_EQ(boxes.notices[0], "Enter the name of the ODBC data source.");
@@ -243,7 +279,7 @@ TEST_F(DataSourceWindow, AnEmptyEmbeddedFileIsTheDefaultFileAndShownAsSuch)
     EXPECT_EQ(file->text(), "C:/activity.sqlite");
 
     file->clear();
-    widgetNamed<QPushButton>(dialog, "OK")->click();
+    widgetNamed<QPushButton>(dialog, "O&K")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(DatabaseSettings::read().ConnectString, "SQLite;DATABASE=C:/activity.sqlite");
 }

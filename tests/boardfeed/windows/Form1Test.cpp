@@ -114,11 +114,12 @@ protected:
 
 TEST_F(Form1Test, TheControlsHaveTheirCaptionsAndColours)
 {
-    const std::map<const char*, const char*> captions{
-        {"Command1", "&Start"},      {"Command4", "S&top"},         {"Command3", "&Next"},
-        {"Command2", "&Configure"},  {"Command7", "&Data Source"},  {"Command5", "Quit"},
-        {"Command6", "Display Log"}, {"Option1", "Single Shot"},    {"Option2", "Continious"},
-        {"Check1", "Display Sev2"},  {"Command8", "Board &Preview"}};
+    const std::map<const char*, const char*> captions{{"Command1", "&Start"},       {"Command4", "S&top"},
+                                                      {"Command3", "&Next"},        {"Command2", "&Configure"},
+                                                      {"Command7", "&Data Source"}, {"Command5", "&Quit"},
+                                                      {"Command6", "Display &Log"}, {"Option1", "Sin&gle Shot"},
+                                                      {"Option2", "C&ontinious"},   {"Check1", "Display Se&v2"},
+                                                      {"Command8", "Board &Preview"}};
     for (const auto& [name, caption] : captions)
         EXPECT_EQ(find<QAbstractButton>(name)->text().toStdString(), caption) << name;
     const std::map<const char*, const char*> frames{{"Frame1", "Make Scanner Run"},
@@ -146,7 +147,7 @@ TEST_F(Form1Test, TheControlsHaveTheirCaptionsAndColours)
         EXPECT_EQ(background(name), QColor(0xE0, 0xE0, 0xE0)) << name;
     EXPECT_EQ(find("Label5")->font().pointSize(), 24);
     EXPECT_TRUE(find("Command1")->font().bold());
-    EXPECT_EQ(form.minimumSize(), QSize(615, 580));
+    EXPECT_EQ(form.size(), QSize(615, 580)) << "its design size; smaller screens make it smaller";
     EXPECT_EQ(form.maximumSize(), QSize(615, 580));
 
     auto* streams = find<QSlider>("VScroll1");
@@ -228,10 +229,50 @@ TEST_F(Form1Test, ARosterThatCannotBeLoadedIsReportedOnceAndTheLoadStillFinishes
     EXPECT_EQ(form.windowTitle().toStdString(), "");
 }
 
-TEST_F(Form1Test, TabGoesFromTheStreamControlsToStartTheModeTheSetupAndQuitLast)
+// Down the left column, then down the right one.
+TEST_F(Form1Test, TabGoesDownTheRunFrameThenDownTheRightColumn)
 {
-    EXPECT_EQ(windowtest::tabOrder(form), (Rows{"VScroll1", "HScroll1", "Command1", "Option1", "Check1", "Command2",
-                                                "Command7", "Command6", "Command8", "Slider1", "Command5"}));
+    EXPECT_EQ(windowtest::tabOrder(form), (Rows{"VScroll1", "HScroll1", "Option1", "Check1", "Command1", "Command2",
+                                                "Command7", "Command5", "Command6", "Command8", "Slider1"}));
+}
+
+TEST_F(Form1Test, EveryControlHasANameForAScreenReaderAndEachValueSaysWhatItIs)
+{
+    form.show();
+    testsupport::expectReaderTexts(
+        form, {{"Label5", {"Stream Number: 1", "The number of the current stream, 1 to 20"}},
+               {"Label7", {"Flat File: C:/flat1.txt", "The flat file of the current stream"}},
+               {"VScroll1", {"Select Stream", "The number of the current stream, 1 to 20"}},
+               {"HScroll1", {"Stream Arrows", "Steps the current stream number by one"}},
+               {"Label1_0", {"Activity Number", "The number of the activity shown now"}},
+               {"Label1_1", {"Severity ID", "The severity of the activity shown now"}},
+               {"Label1_2",
+                {"Activity Duration", "How long the activity shown now has been open, in hours, minutes and seconds"}},
+               {"Data1", {"Run Status: Data1", "The last refresh of the run or its last failure"}},
+               {"Label6", {"Refresh Interval: 30000", "The refresh interval in milliseconds"}},
+               {"Slider1", {"Refresh Interval", "The refresh interval in milliseconds, 500 to 60000"}},
+               {"Command5", {"Quit", ""}}});
+}
+
+// It opens at its design size where the screen leaves room for it.
+TEST_F(Form1Test, OpensAtItsDesignSize)
+{
+    form.show();
+    EXPECT_EQ(form.size(), QSize(615, 580));
+}
+
+// Start is the window's default button: Enter presses it where the control with the focus has
+// no use for the key.
+TEST_F(Form1Test, EnterStartsARun)
+{
+    form.show();
+    bool running = false;
+    duringHandOvers({{1, [&] {
+                          running = visible("Command4");
+                          find<QPushButton>("Command4")->click();
+                      }}});
+    QTest::keyClick(find("Slider1"), Qt::Key_Return);
+    EXPECT_TRUE(running);
 }
 
 TEST_F(Form1Test, TheSliderSelectsAStreamAndTheArrowsFollowOnce)

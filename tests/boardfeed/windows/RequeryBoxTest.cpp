@@ -46,10 +46,10 @@ TEST_F(RequeryBox, IsOffByDefaultAndOkSavesIt)
 {
     boardfeed::DataSourceDialog dialog(passwords);
     ASSERT_NE(box(dialog), nullptr);
-    EXPECT_EQ(box(dialog)->text(), "Run the query again at every refresh");
+    EXPECT_EQ(box(dialog)->text(), "&Run the query again at every refresh");
     EXPECT_FALSE(box(dialog)->isChecked());
     box(dialog)->click();
-    press(dialog, QStringLiteral("OK"));
+    press(dialog, QStringLiteral("O&K"));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(RunSettings::read().RequeryEachRefresh);
 
@@ -61,7 +61,7 @@ TEST_F(RequeryBox, CancelLeavesTheSetting)
 {
     boardfeed::DataSourceDialog dialog(passwords);
     box(dialog)->click();
-    press(dialog, QStringLiteral("Cancel"));
+    press(dialog, QStringLiteral("&Cancel"));
     EXPECT_FALSE(RunSettings::read().RequeryEachRefresh);
 }
 

@@ -71,9 +71,9 @@ TEST_F(RosterTest, TheControlsHaveTheirCaptionsAndColours)
     EXPECT_EQ(window.windowTitle(), "Form1");
     EXPECT_EQ(text("Label1"), "Select All the  Files and press the Exit  button");
     EXPECT_EQ(text("Label2_0"), "Flat File Name");
-    EXPECT_EQ(text("Label2_2"), "Flat File Name");
+    EXPECT_EQ(text("Label2_2"), "&Flat File Name");
     EXPECT_EQ(text("Label4"), "Path of the Flat File");
-    EXPECT_EQ(text("Label3"), "Description");
+    EXPECT_EQ(text("Label3"), "&Description");
     EXPECT_EQ(text("Text1"), " ");
     EXPECT_EQ(text("Text3"), "");
     EXPECT_EQ(text("Text2"), "1");
@@ -85,7 +85,7 @@ TEST_F(RosterTest, TheControlsHaveTheirCaptionsAndColours)
                                                      {"Command6", "&Quit"},
                                                      {"Command2", "&Exit"},
                                                      {"Command5", "&Cancel"},
-                                                     {"Check1", "View Above Only       Dont update Array"}};
+                                                     {"Check1", "&View Above Only       Dont update Array"}};
     for (const auto& [name, caption] : buttons)
         EXPECT_EQ(find<QAbstractButton>(name)->text().toStdString(), caption) << name;
     const std::map<const char*, std::pair<const char*, QColor>> frames{
@@ -113,11 +113,46 @@ TEST_F(RosterTest, TheControlsHaveTheirCaptionsAndColours)
     }
 }
 
-TEST_F(RosterTest, TabGoesFromTheStreamControlsThroughTheBoxesToLeavingAndQuitLast)
+// From the stream number, where the keys start, down the window and round to the boxes above.
+TEST_F(RosterTest, TabGoesFromTheStreamControlsDownTheWindowAndRoundToTheBoxes)
 {
     EXPECT_EQ(windowtest::tabOrder(window),
-              (std::vector<std::string>{"Slider1", "HScroll1", "Text2", "Check1", "Text1", "Text3", "Command1",
-                                        "Command4", "Command3", "Command2", "Command5", "Command6"}));
+              (std::vector<std::string>{"Slider1", "HScroll1", "Check1", "Command4", "Command3", "Command6", "Command2",
+                                        "Command5", "Text1", "Command1", "Text3"}));
+}
+
+TEST_F(RosterTest, EveryControlHasANameForAScreenReaderAndEachValueSaysWhatItIs)
+{
+    window.show();
+    testsupport::expectReaderTexts(
+        window, {{"Label4", {"Path of the Flat File: C:/flat1.txt", "The flat file of the stream shown"}},
+                 {"Text1", {"Flat File Name", "The path of the flat file of the stream shown"}},
+                 {"Text3", {"Description", "The description of the stream shown"}},
+                 {"Text2", {"Stream Number", "The number of the stream shown, 1 to 20"}},
+                 {"Slider1",
+                  {"Stream Number", "The number of the stream shown, 1 to 20; moving it asks for the stream's flat "
+                                    "file unless View Above Only is ticked"}},
+                 {"HScroll1", {"Stream Arrows", "Steps the stream number by one"}}});
+}
+
+TEST_F(RosterTest, FitsSmallScreens) { testsupport::expectFitsTheSmallScreens(window); }
+
+// The banner asks for Exit: Enter presses it, and Escape leaves as Exit does, saving the boxes.
+TEST_F(RosterTest, EnterAndEscapeLeaveAsExitDoes)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        window.show();
+        QLineEdit* path = find<QLineEdit>("Text1");
+        path->setFocus();
+        path->setText(QStringLiteral("C:/typed%1.txt").arg(key));
+        QTest::keyClick(path, key);
+        EXPECT_FALSE(window.isVisible());
+        boardfeed::Module1 reader;
+        reader.LoadStreamTable();
+        EXPECT_EQ(reader.StreamFile.at(1), QStringLiteral("C:/typed%1.txt").arg(key).toStdString());
+    }
+    EXPECT_EQ(mainWindowShown, 2);
 }
 
 TEST_F(RosterTest, EveryTextBoxTakesTextsOfAnyLength) { windowtest::expectBoxesWithoutLimit(window); }

@@ -2,6 +2,7 @@
 
 #include "EngineTestSupport.h"
 #include "Scripted.h"
+#include "WindowWalk.h"
 
 #include "boardfeed/engine/settings/SettingsFile.h"
 
@@ -52,24 +53,7 @@ Control* control(const QWidget& window, const char* name)
 // inside its border and away from its text.
 inline QColor faceColour(QWidget& widget) { return widget.grab().toImage().pixelColor(widget.width() - 4, 3); }
 
-// The controls that the Tab key visits in an active window, from the one that has the focus
-// when the window is shown, until it comes back to that one.
-inline std::vector<std::string> tabOrder(QWidget& window)
-{
-    window.show();
-    window.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-    std::vector<std::string> order;
-    QWidget* first = QApplication::focusWidget();
-    for (QWidget* at = first; at && order.size() < 30;) {
-        order.push_back(at->objectName().toStdString());
-        QTest::keyClick(at, Qt::Key_Tab);
-        at = QApplication::focusWidget();
-        if (at == first)
-            break;
-    }
-    return order;
-}
+using testsupport::tabOrder;
 
 // Every text box of a window takes texts of any length.
 inline void expectBoxesWithoutLimit(const QWidget& window)

@@ -74,7 +74,7 @@ TEST_P(AbortRetryIgnoreOrder, ShowsAbortRetryIgnoreWithAbortTheDefault)
     ASSERT_NE(box.defaultButton(), nullptr);
     EXPECT_EQ(box.defaultButton()->text(), "Abort");
     EXPECT_EQ(box.windowTitle(), "File I/O   Error ");
-    EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
+    EXPECT_EQ(box.icon(), QMessageBox::Critical) << "an error, not a question";
     buttonRow->setStyle(nullptr);
 }
 

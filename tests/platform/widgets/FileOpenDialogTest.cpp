@@ -7,10 +7,12 @@
 
 #include <QAbstractItemView>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMap>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -93,5 +95,25 @@ TEST_F(FileOpenDialogTest, ItsSideBarListsTheDrivesByTheirNames)
     EXPECT_EQ(folders.constLast().toLocalFile(), "/");
 }
 #endif
+
+// The detail view shows each column in full: a file's size and date are never cut.
+TEST_F(FileOpenDialogTest, ItsDetailColumnsFitTheirContents)
+{
+    testsupport::writeBytes(TestEnvironment::instance().nativeOnDrive('c', "roster-with-a-long-name.ini"),
+                            std::string(123456, 'x'));
+    FileOpenDialog dialog({"", "C:\\*.ini", "*.ini"});
+    dialog.setViewMode(QFileDialog::Detail);
+    auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(details, nullptr);
+    open(dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return details->model()->rowCount(details->rootIndex()) > 0; }, 5000));
+    QTest::qWait(50); // the view sizes its columns once the rows have arrived
+    for (int column = 0; column < details->header()->count(); ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_GE(details->header()->sectionSize(column),
+                  static_cast<QAbstractItemView*>(details)->sizeHintForColumn(column));
+        EXPECT_GE(details->header()->sectionSize(column), details->header()->sectionSizeHint(column));
+    }
+}
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -189,6 +190,37 @@ TEST_F(RosterEditorTest, LinesWithoutADescriptionLineLoadWithAnEmptyOne)
     EXPECT_EQ(module.RosterTexts.at(3), "t3");
     EXPECT_EQ(module.RosterDescriptions.at(2), "");
     EXPECT_EQ(module.RosterDescriptions.at(3), "");
+}
+
+// Boardfeed's roster has no header line: its first description is taken as the header, and the
+// editor says so. A file with its header, an empty file or none at all gives no notice.
+TEST_F(RosterEditorTest, AFileWithoutAHeaderLineIsNamedInTheLoadNotice)
+{
+    const struct {
+        const char* name;
+        std::optional<std::string> bytes; // nothing: no such file
+        bool notice;
+    } cases[] = {
+        {"plain.ini", line(";One") + line("a.txt") + line(";Two") + line("b.txt"), true},
+        {"textfirst.ini", line("a.txt") + line(";One"), true},
+        {"headed.ini", headedFileOf("C:\\headed.ini", 2), false},
+        {"emptyfile.ini", std::string(), false},
+        {"nofile.ini", std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        useRosterFile(c.name);
+        if (c.bytes)
+            putBytes(c.name, *c.bytes);
+        editor.LoadLines(1);
+        const std::string notice = editor.LoadNotice();
+        if (c.notice) {
+            EXPECT_NE(notice.find("C:\\" + std::string(c.name) + " has no header line"), std::string::npos) << notice;
+            EXPECT_NE(notice.find("Boardfeed"), std::string::npos) << notice;
+        } else {
+            EXPECT_EQ(notice, "");
+        }
+    }
 }
 
 TEST(PickFile, JoinsFolderAndNameWithOneNativeSeparatorEvenAtTheRoot)
