@@ -5,6 +5,7 @@
 #include "boardfeed/engine/database/ActivityConnection.h"
 #include "boardfeed/engine/database/ActivityQuery.h"
 #include "boardfeed/engine/database/ActivityRows.h"
+#include "boardfeed/engine/database/PendingQuery.h"
 #include "boardfeed/engine/settings/DatabaseSettings.h"
 #include "boardfeed/engine/settings/RunSettings.h"
 
@@ -98,20 +99,29 @@ std::string DataSourceSetup::missingInput(bool keepingPassword) const
     return {};
 }
 
-std::string DataSourceSetup::test() const
+std::string DataSourceSetup::test(const PendingQuery::WhileWaiting& whileWaiting) const
 {
     const std::string missing = missingInput(false);
     if (!missing.empty())
         return missing;
 
     const bool odbc = fields.engine == DatabaseEngine::Odbc;
+    DatabaseSettings settings = DatabaseSettings::read(); // its time limits
+    settings.DataSourceName = odbc ? fields.dataSourceName : std::string();
+    settings.ConnectString = connectString();
     try {
-        auto connection = ActivityConnection::open({odbc ? fields.dataSourceName : std::string(), connectString()},
-                                                   Password(odbc ? fields.password : std::string()));
         // Counting the rows reads no column.
-        auto rows = connection->openRows(ActivityQuery::StatementFor(*connection, ""), {});
+        const auto pending =
+            PendingQuery::start(settings, Password(odbc ? fields.password : std::string()),
+                                [](const ActivityConnection& connection) { return ActivityQuery::StatementFor(connection, ""); },
+                                {});
+        std::optional<PendingQuery::Answer> answer = pending->await(settings, whileWaiting);
+        if (!answer)
+            return "Test given up.";
+        if (answer->failure)
+            throw *answer->failure;
         long long count = 0;
-        for (; !rows->eof(); rows->moveNext())
+        for (auto& rows = *answer->rows; !rows.eof(); rows.moveNext())
             ++count;
         return "Test passed: the activity statement returned " + rowsText(count) + ".";
     } catch (const platform::PlatformError& failure) {

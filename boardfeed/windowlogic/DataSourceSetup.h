@@ -1,6 +1,7 @@
 #pragma once
 
 #include "boardfeed/core/query/ConnectString.h"
+#include "boardfeed/engine/database/PendingQuery.h"
 
 #include <string>
 
@@ -46,8 +47,9 @@ public:
     std::string connectString() const;
 
     // "Test": opens the data source the fields describe, runs the activity statement once and
-    // says how many rows came back, or what the database answered.
-    std::string test() const;
+    // says how many rows came back, or what the database answered. The database works away from
+    // the caller's thread, whose wait runs meanwhile (see PendingQuery).
+    std::string test(const PendingQuery::WhileWaiting& whileWaiting = {}) const;
 
     // "OK": saves the settings, the database's and the run's, and puts the password into the
     // credential store.

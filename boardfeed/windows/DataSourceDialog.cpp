@@ -107,9 +107,16 @@ void DataSourceDialog::changeEngine()
 void DataSourceDialog::runTest()
 {
     takeFields();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::string answer = setup_.test();
+    // The dialog stays usable while the database works; a second Test waits for the first.
+    m_ui->test->setEnabled(false);
+    m_ui->testAnswer->setText(QStringLiteral("Testing ..."));
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    const std::string answer = setup_.test([this] {
+        handOver_.HandOverWaitingUpTo(kWaitSliceMs);
+        return true;
+    });
     QApplication::restoreOverrideCursor();
+    m_ui->test->setEnabled(true);
     m_ui->testAnswer->setText(toQt(answer));
 }
 

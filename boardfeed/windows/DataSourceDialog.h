@@ -1,5 +1,6 @@
 #pragma once
 
+#include "boardfeed/engine/run/EventLoopHandOver.h"
 #include "boardfeed/windowlogic/DataSourceSetup.h"
 
 #include <QDialog>
@@ -33,6 +34,8 @@ private:
 
     std::unique_ptr<Ui::DataSourceDialog> m_ui;
     DataSourceSetup setup_;
+    EventLoopHandOver handOver_; // while Test waits for the database
+    static constexpr int kWaitSliceMs = 100;
 };
 
 } // namespace boardfeed

@@ -8,7 +8,6 @@
 #include "boardfeed/engine/database/PendingQuery.h"
 #include "boardfeed/engine/settings/DatabaseSettings.h"
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -18,12 +17,6 @@ namespace {
 
 // By their places in ActivityColumn.
 const std::vector<std::string> kReadColumns{"activity_num", "Severity", "time_out"};
-
-// How long past a time limit the wait goes on, so that the driver's own words about it come first.
-constexpr std::chrono::seconds kLimitGrace{1};
-// An answer within this time is taken without a hand-over: a window does not notice the wait,
-// and a run goes on as if the database were part of the program.
-constexpr std::chrono::milliseconds kQuickAnswer{50};
 
 } // namespace
 
@@ -56,51 +49,25 @@ std::unique_ptr<ActivityRows> ActivityQuery::Answered(const DatabaseSettings& se
                                                       const WhileWaiting& whileWaiting,
                                                       const std::string& severityTwoClause)
 {
-    using Stage = PendingQuery::Stage;
     // A server that hangs would otherwise gather one waiting connection per try.
-    if (unfinished_ && unfinished_->stage() != Stage::Done)
+    if (unfinished_ && !unfinished_->done())
         failDatabase("The database has not answered an earlier open yet; no further one is started until it does");
-    unfinished_.reset();
 
-    const std::shared_ptr<PendingQuery> pending = PendingQuery::start(
+    unfinished_ = PendingQuery::start(
         settings, passwords_.passwordFor(settings),
         [severityTwoClause](const ActivityConnection& connection) {
             return StatementFor(connection, severityTwoClause);
         },
         kReadColumns);
-    if (whileWaiting)
-        pending->waitUntilDone(kQuickAnswer);
-    for (Stage stage = pending->stage(); stage != Stage::Done; stage = pending->stage()) {
-        // The driver is given the same limits and answers in its own words first; this is for
-        // a driver that does not keep them.
-        const bool connecting = stage == Stage::Connecting;
-        const auto limit =
-            std::chrono::seconds(connecting ? settings.LoginTimeoutSeconds : settings.QueryTimeoutSeconds) +
-            kLimitGrace;
-        const auto waited = PendingQuery::Clock::now() - pending->stageBegan();
-        if (waited >= limit) {
-            unfinished_ = pending;
-            failDatabase(connecting ? "The database server did not answer the login within " +
-                                          std::to_string(settings.LoginTimeoutSeconds) +
-                                          " s (LoginTimeoutSeconds in Boardfeed.conf)"
-                                    : "The activity query did not finish within " +
-                                          std::to_string(settings.QueryTimeoutSeconds) +
-                                          " s (QueryTimeoutSeconds in Boardfeed.conf)");
-        }
-        if (!whileWaiting) {
-            pending->waitUntilDone(limit - waited);
-        } else if (!whileWaiting()) {
-            unfinished_ = pending;
-            return nullptr;
-        }
-    }
-
-    PendingQuery::Answer answer = pending->take();
-    ActivitySql = answer.statement;
-    ServerName = answer.dbmsName;
-    if (answer.failure)
-        throw *answer.failure;
-    return std::move(answer.rows);
+    std::optional<PendingQuery::Answer> answer = unfinished_->await(settings, whileWaiting);
+    if (!answer)
+        return nullptr;
+    unfinished_.reset();
+    ActivitySql = answer->statement;
+    ServerName = answer->dbmsName;
+    if (answer->failure)
+        throw *answer->failure;
+    return std::move(answer->rows);
 }
 
 std::string ActivityQuery::StatementFor(const ActivityConnection& connection, const std::string& severityTwoClause)

@@ -44,7 +44,7 @@ struct ActivityShown {
 class ActivityQuery {
 public:
     // Hands over to the event loop for a while; false gives the wait up.
-    using WhileWaiting = std::function<bool()>;
+    using WhileWaiting = std::function<bool()>; // as PendingQuery::WhileWaiting
 
     explicit ActivityQuery(const PasswordSource& passwords);
     ~ActivityQuery();
@@ -84,7 +84,7 @@ private:
                                            const std::string& severityTwoClause);
 
     const PasswordSource& passwords_;
-    std::shared_ptr<PendingQuery> unfinished_; // an open given up that has not ended yet
+    std::shared_ptr<PendingQuery> unfinished_; // the last open, while it may not have ended
 };
 
 } // namespace boardfeed

@@ -2,6 +2,7 @@
 
 #include "boardfeed/engine/database/ActivityConnection.h"
 #include "boardfeed/engine/database/ActivityRows.h"
+#include "boardfeed/engine/database/DatabaseFailure.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -12,6 +13,11 @@
 namespace boardfeed {
 
 namespace {
+
+// How long past a time limit the wait goes on, so that the driver's own words about it come first.
+constexpr std::chrono::seconds kLimitGrace{1};
+// An answer within this time is taken without a hand-over.
+constexpr std::chrono::milliseconds kQuickAnswer{50};
 
 // A window waiting in its event loop hears of the answer at once, not at its next wake-up.
 void wakeTheProgramsEventLoop()
@@ -60,6 +66,30 @@ void PendingQuery::enter(Stage stage)
     std::lock_guard<std::mutex> lock(mutex_);
     stage_ = stage;
     stageBegan_ = Clock::now();
+}
+
+std::optional<PendingQuery::Answer> PendingQuery::await(const DatabaseSettings& limits,
+                                                        const WhileWaiting& whileWaiting)
+{
+    if (whileWaiting)
+        waitUntilDone(kQuickAnswer);
+    for (Stage now = stage(); now != Stage::Done; now = stage()) {
+        // The driver is given the same limits; this is for a driver that does not keep them.
+        const bool connecting = now == Stage::Connecting;
+        const int limitSeconds = connecting ? limits.LoginTimeoutSeconds : limits.QueryTimeoutSeconds;
+        const auto limit = std::chrono::seconds(limitSeconds) + kLimitGrace;
+        const auto waited = Clock::now() - stageBegan();
+        if (waited >= limit)
+            failDatabase(connecting ? "The database server did not answer the login within " +
+                                          std::to_string(limitSeconds) + " s (LoginTimeoutSeconds in Boardfeed.conf)"
+                                    : "The activity query did not finish within " + std::to_string(limitSeconds) +
+                                          " s (QueryTimeoutSeconds in Boardfeed.conf)");
+        if (!whileWaiting)
+            waitUntilDone(limit - waited);
+        else if (!whileWaiting())
+            return std::nullopt;
+    }
+    return take();
 }
 
 PendingQuery::Stage PendingQuery::stage() const

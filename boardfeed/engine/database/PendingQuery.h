@@ -38,10 +38,21 @@ public:
         std::optional<platform::PlatformError> failure;
     };
 
+    // Hands over to the event loop for a while; false gives the wait up.
+    using WhileWaiting = std::function<bool()>;
+
     static std::shared_ptr<PendingQuery> start(DatabaseSettings settings, Password password,
                                                StatementChoice statementFor, std::vector<std::string> columns);
 
+    // Waits for the answer, the caller's wait running again and again meanwhile (without one,
+    // the thread sleeps). An answer within a moment is taken without a hand-over, so that a
+    // window does not notice the wait. Nothing when the wait was given up. Raises the database
+    // error when the open takes longer than the login or query time limit of the settings; the
+    // open is then left to end on its own.
+    std::optional<Answer> await(const DatabaseSettings& limits, const WhileWaiting& whileWaiting);
+
     Stage stage() const;
+    bool done() const { return stage() == Stage::Done; }
     // When the present stage began.
     Clock::time_point stageBegan() const;
     // Waits for the open to be done, at most for the time given; true when it is.
