@@ -62,6 +62,18 @@ std::string dbmsNameOf(const QSqlDatabase& database)
     return std::string(reinterpret_cast<const char*>(name), std::min<std::size_t>(length, sizeof name - 1));
 }
 
+// Where the program tried to go, for a person to check: the data source, or the server or
+// driver that a connect string without one names.
+std::string whereTo(const std::string& dataSourceName, const ConnectString& parsed)
+{
+    const std::string dataSource = dataSourceName.empty() ? parsed.value("DSN").value_or("") : dataSourceName;
+    if (!dataSource.empty())
+        return "data source " + dataSource;
+    if (const auto server = parsed.value("SERVER"))
+        return "server " + *server;
+    return "driver " + parsed.value("DRIVER").value_or("unnamed");
+}
+
 QString newConnectionName()
 {
     static std::atomic<unsigned> counter{0};
@@ -115,7 +127,7 @@ std::unique_ptr<ActivityConnection> OdbcConnection::open(const std::string& data
                                    .arg(loginTimeoutSeconds)
                                    .arg(queryTimeoutSeconds));
     if (!database.open())
-        fail("The activity database cannot be opened", database.lastError());
+        fail("The activity database cannot be opened (" + whereTo(dataSourceName, parsed) + ")", database.lastError());
     connection->dbmsName_ = dbmsNameOf(database);
     return connection;
 }

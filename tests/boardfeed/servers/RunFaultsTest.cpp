@@ -1,0 +1,243 @@
+// A continuous run on a real server through its ODBC driver: a fault of the server during a run
+// that asks the database again at every refresh is reported, the board keeps the last good flat
+// file and packet file, and the run recovers at the first refresh after the fault has gone. A
+// Start that waits for a hung server gives up at Stop, and a run that walks the rows of its Start
+// goes on whatever the server does.
+#include "boardfeed/core/Module1.h"
+#include "boardfeed/engine/credentials/PasswordSource.h"
+#include "boardfeed/engine/database/ActivityQuery.h"
+#include "boardfeed/engine/run/RunControl.h"
+#include "boardfeed/engine/settings/SettingsFile.h"
+
+#include "EngineTestSupport.h"
+#include "LogCapture.h"
+#include "PrivateDatabaseServer.h"
+#include "QuietRunView.h"
+#include "Scripted.h"
+
+#include <QSettings>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::PrivateDatabaseServer;
+using testsupport::ServerKind;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLimitSeconds = 2; // the login and query time limits of these runs
+
+std::vector<boardfeed::ActivityRecord> openProblems(int count)
+{
+    std::vector<boardfeed::ActivityRecord> rows;
+    for (int number = 1; number <= count; ++number)
+        rows.push_back(enginetest::problem(number, 101, "ACME"));
+    return rows;
+}
+
+// The password of the test login, or a wrong one while the fault says so.
+struct SwitchablePassword : boardfeed::PasswordSource {
+    boardfeed::Password passwordFor(const boardfeed::DatabaseSettings&) const override
+    {
+        return boardfeed::Password(wrong ? "not-the-password" : PrivateDatabaseServer::kPassword);
+    }
+    bool wrong = false;
+};
+
+// The run's strip as the tests read it: every text it showed, the last one first to hand.
+struct WatchedView : enginetest::LiveRunView {
+    void ShowRunStatus(const std::string& text, const std::string& details) override
+    {
+        LiveRunView::ShowRunStatus(text, details);
+        shown.push_back(text);
+    }
+    bool saysRefreshed() const { return status.rfind("Refreshed", 0) == 0; }
+    bool saysFailed() const { return status.rfind("Failed", 0) == 0; }
+    std::vector<std::string> shown;
+};
+
+class RunOnServer : public ::testing::Test {
+protected:
+    void SetUpServer(ServerKind kind, bool requery)
+    {
+        server_ = testsupport::requireServer(kind);
+        if (!server_)
+            return;
+        server_->fillActivity(openProblems(4));
+        enginetest::setDatabaseSettings(server_->dataSource(), server_->connectString());
+        const auto settings = boardfeed::openSettings();
+        settings->setValue(QStringLiteral("RequeryEachRefresh"), requery);
+        settings->setValue(QStringLiteral("LoginTimeoutSeconds"), kLimitSeconds);
+        settings->setValue(QStringLiteral("QueryTimeoutSeconds"), kLimitSeconds);
+        module.SetFixedPaths();
+        module.FlatFileName = "C:/feed.txt";
+    }
+    void TearDown() override
+    {
+        if (!server_)
+            return;
+        server_->resume();
+        server_->start();
+        server_->fillActivity(openProblems(4));
+    }
+
+    // Runs the steps one after the other from inside the run, each until it says it is done,
+    // looking every 20 ms; the run is stopped after the last one or when the time is up.
+    void runThrough(std::vector<std::function<bool()>> steps, std::chrono::seconds longest = std::chrono::seconds(60))
+    {
+        std::size_t step = 0;
+        const Clock::time_point deadline = Clock::now() + longest;
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (step < steps.size() && steps[step]())
+                ++step;
+            if (step == steps.size() || Clock::now() > deadline)
+                run.Stop();
+        });
+        driver.start(20);
+        run.Start();
+        EXPECT_EQ(step, steps.size()) << "the run did not get through step " << step + 1;
+    }
+    // A refresh is due at the next pass.
+    std::function<bool()> refreshDue()
+    {
+        return [this] {
+            if (module.CycleDone)
+                run.Beat();
+            return true;
+        };
+    }
+
+    PrivateDatabaseServer* server_ = nullptr;
+    testsupport::ScriptedMessageBoxes boxes;
+    enginetest::LogCapture log;
+    SwitchablePassword password;
+    boardfeed::Module1 module;
+    boardfeed::ActivityQuery query{password};
+    WatchedView view;
+    boardfeed::RunControl run{module, query, view};
+};
+
+struct Fault {
+    const char* name;
+    std::function<void(PrivateDatabaseServer&, SwitchablePassword&)> begin;
+    std::function<void(PrivateDatabaseServer&, SwitchablePassword&)> end;
+};
+
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
+
+const Fault kFaults[] = {
+    {"Stopped", [](PrivateDatabaseServer& s, SwitchablePassword&) { s.stop(); },
+     [](PrivateDatabaseServer& s, SwitchablePassword&) { s.start(); }},
+    {"Hung", [](PrivateDatabaseServer& s, SwitchablePassword&) { s.hang(); },
+     [](PrivateDatabaseServer& s, SwitchablePassword&) { s.resume(); }},
+    {"WrongPassword", [](PrivateDatabaseServer&, SwitchablePassword& p) { p.wrong = true; },
+     [](PrivateDatabaseServer&, SwitchablePassword& p) { p.wrong = false; }},
+    {"SlowStatement", [](PrivateDatabaseServer& s, SwitchablePassword&) { s.makeActivitySlow(3 * kLimitSeconds); },
+     [](PrivateDatabaseServer& s, SwitchablePassword&) { s.fillActivity(openProblems(4)); }},
+};
+
+class RunOnServerFaults : public RunOnServer,
+                          public ::testing::WithParamInterface<std::tuple<ServerKind, Fault>> {};
+
+TEST_P(RunOnServerFaults, AreReportedKeepTheBoardAndTheRunRecovers)
+{
+    SetUpServer(std::get<0>(GetParam()), true);
+    if (!server_)
+        return;
+    const Fault& fault = std::get<1>(GetParam());
+    std::string goodFlatFile, goodPacketFile, failure;
+
+    runThrough({[this] { return view.saysRefreshed(); },
+                [&] {
+                    goodFlatFile = enginetest::bytesOf("feed.txt");
+                    goodPacketFile = enginetest::bytesOf("Wall.pak");
+                    server_->fillActivity(openProblems(2)); // what a refresh would show now
+                    fault.begin(*server_, password);
+                    view.status.clear();
+                    return true;
+                },
+                refreshDue(), [&] { return view.saysFailed(); },
+                [&] {
+                    failure = view.statusDetails;
+                    EXPECT_EQ(enginetest::bytesOf("feed.txt"), goodFlatFile) << "the flat file is kept";
+                    EXPECT_EQ(enginetest::bytesOf("Wall.pak"), goodPacketFile) << "the packet file is kept";
+                    fault.end(*server_, password);
+                    if (std::string(fault.name) == "SlowStatement")
+                        server_->fillActivity(openProblems(2));
+                    return true;
+                },
+                // An open the server never answered ends once it is let go; the next tick tries again.
+                [&] {
+                    if (!view.saysRefreshed())
+                        refreshDue()();
+                    return view.saysRefreshed();
+                }});
+
+    EXPECT_FALSE(failure.empty());
+    EXPECT_EQ(failure.find(PrivateDatabaseServer::kPassword), std::string::npos) << failure;
+    EXPECT_EQ(failure.find("not-the-password"), std::string::npos) << failure;
+    EXPECT_EQ(enginetest::rowsOf("feed.txt").size(), 2u) << "the board shows the database as it is now";
+    EXPECT_TRUE(boxes.notices.empty()) << "a failing refresh shows no box";
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, RunOnServerFaults,
+                         ::testing::Combine(::testing::Values(ServerKind::PostgreSql, ServerKind::MariaDb),
+                                            ::testing::ValuesIn(kFaults)),
+                         [](const auto& info) {
+                             return testsupport::kindName(std::get<0>(info.param)) + std::get<1>(info.param).name;
+                         });
+
+class RunOnHungServer : public RunOnServer, public ::testing::WithParamInterface<ServerKind> {};
+
+TEST_P(RunOnHungServer, StopGivesUpAStartThatWaitsForIt)
+{
+    SetUpServer(GetParam(), false);
+    if (!server_)
+        return;
+    server_->hang();
+    QTimer::singleShot(300, [this] { run.Stop(); });
+    run.Start(); // had it waited for the server, it would have failed at the login's time limit
+    server_->resume();
+
+    EXPECT_EQ(enginetest::LogCapture::linesStartingWith("Stop: no run was started").size(), 1u);
+    EXPECT_TRUE(enginetest::LogCapture::linesStartingWith("Start failed").empty());
+    EXPECT_NE(std::find(view.shown.begin(), view.shown.end(), "Connecting ..."), view.shown.end());
+    EXPECT_FALSE(module.Running);
+    EXPECT_FALSE(testsupport::fileExists(enginetest::onDrive("feed.txt")));
+    EXPECT_TRUE(boxes.notices.empty());
+}
+
+TEST_P(RunOnHungServer, DoesNotStopARunThatWalksTheRowsOfItsStart)
+{
+    SetUpServer(GetParam(), false);
+    if (!server_)
+        return;
+    int refreshes = 0;
+    runThrough({[this] { return view.saysRefreshed(); },
+                [this] {
+                    server_->hang();
+                    return true;
+                },
+                [&] {
+                    if (module.CycleDone) {
+                        ++refreshes;
+                        run.Beat();
+                    }
+                    return refreshes == 3;
+                },
+                [this] { return module.CycleDone; }});
+    EXPECT_TRUE(view.saysRefreshed()) << view.status;
+    EXPECT_EQ(enginetest::rowsOf("feed.txt").size(), 4u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, RunOnHungServer, ::testing::Values(ServerKind::PostgreSql, ServerKind::MariaDb),
+                         [](const auto& info) { return testsupport::kindName(info.param); });
+
+} // namespace
