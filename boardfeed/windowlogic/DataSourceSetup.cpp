@@ -111,10 +111,9 @@ std::string DataSourceSetup::test(const PendingQuery::WhileWaiting& whileWaiting
     settings.ConnectString = connectString();
     try {
         // Counting the rows reads no column.
-        const auto pending =
-            PendingQuery::start(settings, Password(odbc ? fields.password : std::string()),
-                                [](const ActivityConnection& connection) { return ActivityQuery::StatementFor(connection, ""); },
-                                {});
+        const auto pending = PendingQuery::start(
+            settings, Password(odbc ? fields.password : std::string()),
+            [](const ActivityConnection& connection) { return ActivityQuery::StatementFor(connection, ""); }, {});
         std::optional<PendingQuery::Answer> answer = pending->await(settings, whileWaiting);
         if (!answer)
             return "Test given up.";

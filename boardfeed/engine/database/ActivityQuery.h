@@ -51,8 +51,8 @@ public:
     ActivityQuery(const ActivityQuery&) = delete;
     ActivityQuery& operator=(const ActivityQuery&) = delete;
 
-    std::string ActivitySql;    // the statement as last sent, in the dialect of the server it reached
-    std::string ServerName;     // the server the last open reached, as its driver names it
+    std::string ActivitySql; // the statement as last sent, in the dialect of the server it reached
+    std::string ServerName;  // the server the last open reached, as its driver names it
     std::unique_ptr<ActivityRows> ActivityRs;
 
     // Builds the statement with the severity 2 clause ("'2'," or empty) for the server of the

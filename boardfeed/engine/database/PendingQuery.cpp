@@ -23,7 +23,8 @@ constexpr std::chrono::milliseconds kQuickAnswer{50};
 void wakeTheProgramsEventLoop()
 {
     if (QCoreApplication* application = QCoreApplication::instance())
-        QMetaObject::invokeMethod(application, [] {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            application, [] {}, Qt::QueuedConnection);
 }
 
 } // namespace

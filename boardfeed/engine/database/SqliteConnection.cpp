@@ -49,7 +49,7 @@ std::vector<int> placesOf(sqlite3_stmt* statement, const std::vector<std::string
 } // namespace
 
 std::unique_ptr<ActivityConnection> SqliteConnection::open(const ConnectString& parsed, const Password& password,
-                                                          int queryTimeoutSeconds)
+                                                           int queryTimeoutSeconds)
 {
     const std::string file = parsed.value("DATABASE").value_or("");
     if (file.empty())

@@ -143,8 +143,7 @@ const Fault kFaults[] = {
      [](PrivateDatabaseServer& s, SwitchablePassword&) { s.fillActivity(openProblems(4)); }},
 };
 
-class RunOnServerFaults : public RunOnServer,
-                          public ::testing::WithParamInterface<std::tuple<ServerKind, Fault>> {};
+class RunOnServerFaults : public RunOnServer, public ::testing::WithParamInterface<std::tuple<ServerKind, Fault>> {};
 
 TEST_P(RunOnServerFaults, AreReportedKeepTheBoardAndTheRunRecovers)
 {
