@@ -49,22 +49,27 @@ public:
         at_ += bytes.size();
     }
     // The number-to-text conversion of a 16-bit number: a blank before a value of 0 or more, a
-    // minus before any other, then the digits. The digits go straight into the buffer, worked
-    // out in 32 bits: a detour through a small text or a general conversion costs more than all
+    // minus before any other, then the digits. The digits go straight into the buffer, two at a
+    // time from a table: a detour through a small text or a general conversion costs more than all
     // the rest of a record.
     void appendNumberText(int16_t value)
     {
-        char* at = at_;
-        *at++ = value >= 0 ? ' ' : '-';
+        static constexpr char kDigitPairs[] =
+            "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849505152"
+            "5354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+        *at_++ = value >= 0 ? ' ' : '-';
         std::uint32_t magnitude =
             value >= 0 ? static_cast<std::uint32_t>(value) : 0u - static_cast<std::uint32_t>(value);
-        at += magnitude < 10 ? 1 : magnitude < 100 ? 2 : magnitude < 1000 ? 3 : magnitude < 10000 ? 4 : 5;
-        char* digit = at;
-        do {
-            *--digit = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        at_ = at;
+        at_ += magnitude < 10 ? 1 : magnitude < 100 ? 2 : magnitude < 1000 ? 3 : magnitude < 10000 ? 4 : 5;
+        char* digit = at_;
+        for (; magnitude >= 100; magnitude /= 100) {
+            digit -= 2;
+            std::memcpy(digit, kDigitPairs + 2 * (magnitude % 100), 2);
+        }
+        if (magnitude >= 10)
+            std::memcpy(digit - 2, kDigitPairs + 2 * magnitude, 2);
+        else
+            digit[-1] = static_cast<char>('0' + magnitude);
     }
     // Closes the record of the packet: its double quote, then CR LF.
     void endRecord()

@@ -54,6 +54,17 @@ PlatformError openFailure(int error, const std::string& path, const std::string&
     return deviceError(path, error);
 }
 
+// A folder, device, FIFO or socket is never read: its bytes may never end, or never come.
+PlatformError notARegularFile(const std::string& path, native::FileKind kind)
+{
+    const char* what = kind == native::FileKind::Folder   ? "a folder"
+                       : kind == native::FileKind::Device ? "a device"
+                       : kind == native::FileKind::Fifo   ? "a FIFO"
+                       : kind == native::FileKind::Socket ? "a socket"
+                                                          : "not a file";
+    return PlatformError(ErrorNumber::NotARegularFile, "Not a regular file: " + path + " (" + what + ")");
+}
+
 PlatformError lostLines(const std::string& path, bool inPlace)
 {
     return PlatformError(ErrorNumber::DeviceError, "Device error on the file: " + path +
@@ -125,14 +136,15 @@ std::string SequentialFiles::nativeFileToOpen(const std::string& path, int16_t f
 void SequentialFiles::openForInput(const std::string& path, int16_t fileNr)
 {
     const std::string native = nativeFileToOpen(path, fileNr);
-    std::error_code ignored;
-    if (fs::is_directory(native, ignored))
-        throw PlatformError(ErrorNumber::AccessDenied, "Access to the file denied: " + path);
-    errno = 0;
+    int error = 0;
+    native::FileKind kind = native::FileKind::Missing;
     OpenFile file;
-    file.input.reset(std::fopen(native.c_str(), "rb"));
-    if (!file.input)
-        throw openFailure(errno, path, native);
+    file.input.reset(native::openToRead(native, error, kind));
+    if (!file.input) {
+        if (kind != native::FileKind::Missing && kind != native::FileKind::Regular)
+            throw notARegularFile(path, kind);
+        throw openFailure(error, path, native);
+    }
     // Reads go straight into the caller's chunk or into the file's own.
     std::setvbuf(file.input.get(), nullptr, _IONBF, 0);
     file.path = path;
