@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Int16.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -42,6 +44,18 @@ inline std::uint64_t codeSum(std::string_view text)
     std::uint64_t sum = 0;
     for (std::size_t at = 0; at < size; ++at)
         sum += codes[at];
+    return sum;
+}
+
+// The folded sum of a text: its code sum, which must fit 16 bits (the overflow error otherwise),
+// less 255 once when it is above 255. Every code is 0 or more, so the sum only grows: it
+// overflows somewhere in the text exactly when its total does. One fold only: a sum above 510
+// stays above 255.
+inline int16_t foldedSum(std::string_view text)
+{
+    int16_t sum = platform::toInt16(static_cast<long long>(codeSum(text)));
+    if (sum > 255)
+        sum -= 255;
     return sum;
 }
 

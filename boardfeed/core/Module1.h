@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CodeSum.h"
 #include "FlatFileReader.h"
 #include "PacketBlock.h"
 
@@ -76,7 +77,7 @@ public:
     void AppendPacketHeader();
     void AppendPacketMode();
     void AppendPacketEnd();
-    int16_t PacketChecksum(std::string_view text) const;
+    int16_t PacketChecksum(std::string_view text) const { return foldedSum(text); }
     void AppendChecksum();
 };
 

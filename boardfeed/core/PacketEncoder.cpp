@@ -1,6 +1,5 @@
 #include "Module1.h"
 
-#include "CodeSum.h"
 #include "FlatFileReader.h"
 
 #include "platform/core/Int16.h"
@@ -135,17 +134,6 @@ void Module1::AppendPacketEnd()
     // The sum first: a byte stored into the packet would make the compiler read Checksum again.
     Checksum = platform::add16(Checksum, kPacketEndSum);
     Packet.appendFixed(kPacketEnd);
-}
-
-int16_t Module1::PacketChecksum(std::string_view text) const
-{
-    // Every code is 0 or more, so the sum only grows: it overflows the 16 bits somewhere in the
-    // text exactly when its total does.
-    int16_t sum = platform::toInt16(static_cast<long long>(codeSum(text)));
-    // One fold only: a sum above 510 stays above 255.
-    if (sum > 255)
-        sum -= 255;
-    return sum;
 }
 
 void Module1::AppendChecksum() { Packet.appendNumberText(Checksum); }
