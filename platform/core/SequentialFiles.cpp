@@ -73,14 +73,6 @@ PlatformError lostLines(const std::string& path, bool inPlace)
                                                                   "keeps its previous content)"));
 }
 
-std::string printedLine(std::string_view text)
-{
-    std::string line;
-    line.reserve(text.size() + 2);
-    line.append(text).append({kCr, kLf});
-    return line;
-}
-
 // Lines are read in chunks of this size, so that reading a file of any size takes the same memory.
 constexpr std::size_t kChunkSize = 64 * 1024;
 
@@ -187,6 +179,12 @@ void SequentialFiles::write(int16_t fileNr, std::string_view bytes, bool again)
     }
     if (again && file.linesLost > 0)
         --file.linesLost;
+}
+
+const std::string& SequentialFiles::printedLine(std::string_view text)
+{
+    line_.assign(text).append({kCr, kLf});
+    return line_;
 }
 
 void SequentialFiles::print(int16_t fileNr, std::string_view text) { write(fileNr, printedLine(text)); }
