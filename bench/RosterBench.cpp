@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -94,5 +96,25 @@ void PlainReadOfRosterBytes(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * entries);
 }
 BENCHMARK(PlainReadOfRosterBytes)->Arg(20)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+// Plain input of the roster file as lines: read with a C++ stream, split at each CR (a LF behind
+// it dropped), every line kept in a vector of strings, as any program that holds the lines must.
+void PlainReadOfRosterLines(benchmark::State& state)
+{
+    const auto entries = static_cast<int16_t>(state.range(0));
+    writtenRoster(entries);
+    for (auto _ : state) {
+        std::ifstream in(platform::toNativePath(kRosterPath), std::ios::binary);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line, '\r');) {
+            if (in.peek() == '\n')
+                in.get();
+            lines.push_back(std::move(line));
+        }
+        benchmark::DoNotOptimize(lines.data());
+    }
+    state.SetItemsProcessed(state.iterations() * entries);
+}
+BENCHMARK(PlainReadOfRosterLines)->Arg(20)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -28,6 +28,7 @@ RATIOS = [
     ("InterpretedEncoder", "ConvertFlatFile", "the conversion (how many times faster it is)", "lines"),
     ("WritePlainRoster", "PlainWriteOfRosterBytes", "a plain write of the same bytes (one write through the same synced replacement)", "entries"),
     ("ReadPlainRoster", "PlainReadOfRosterBytes", "a plain read of the same bytes (a chunk at a time into one buffer)", "entries"),
+    ("ReadPlainRoster", "PlainReadOfRosterLines", "a plain read of the same lines (a C++ stream split at each CR, every line kept)", "entries"),
     ("OpenActivityQuery", "SqliteShellExport", "the sqlite3 command-line export of the same statement", "rows"),
     ("WalkInWindow", "WalkWithoutWindow", "the same walk through the run control without a window", "rows"),
 ]
