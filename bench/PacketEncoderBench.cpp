@@ -1,5 +1,6 @@
-// What the conversion of a flat file costs beside a raw copy of the same bytes written through the
-// same file layer, and beside the same rules in an interpreted language, from 100 to 1,000,000 lines.
+// What the conversion of a flat file costs beside a raw write of its packet file's bytes and a raw
+// copy of the flat file, both through the same file layer, and beside the same rules in an
+// interpreted language, from 100 to 1,000,000 lines.
 #include "boardfeed/core/FlatFileReader.h"
 #include "boardfeed/core/Module1.h"
 #include "platform/core/DriveMapping.h"
@@ -95,21 +96,26 @@ void RawByteCopy(benchmark::State& state)
 }
 BENCHMARK(RawByteCopy)->RangeMultiplier(10)->Range(100, 1000000)->Unit(benchmark::kMillisecond);
 
-// A raw copy of the packet file of the same flat file: the bytes that a conversion writes (36 for
-// every 20 of the flat file), copied without any encoding.
-void RawPacketFileCopy(benchmark::State& state)
+// A raw write of a file of the packet file's size: the bytes that a conversion writes (36 for
+// every 20 of the flat file), held in memory and written in one piece through the same
+// replacement, without reading or encoding anything. The floor of a conversion.
+void RawPacketSizeWrite(benchmark::State& state)
 {
     boardfeed::Module1 module;
     module.SetFixedPaths();
     module.FlatFileName = preparedFlatFile(state.range(0));
-    module.PacketPath = "C:/bench-packets-" + std::to_string(state.range(0)) + ".pak";
     module.ConvertFlatFile();
-    std::string bytes;
-    for (auto _ : state)
-        rawCopy(module.PacketPath, "C:/bench-copy.pak", bytes);
+    const std::string bytes = bytesOf(module.PacketPath);
+    auto& files = platform::SequentialFiles::instance();
+    for (auto _ : state) {
+        const int16_t output = files.freeFile();
+        files.openForOutput("C:/bench-raw.pak", output);
+        files.writeBytes(output, bytes);
+        files.close(output);
+    }
     state.SetBytesProcessed(state.iterations() * flatFileBytes(state.range(0)));
 }
-BENCHMARK(RawPacketFileCopy)->RangeMultiplier(10)->Range(100, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawPacketSizeWrite)->RangeMultiplier(10)->Range(100, 1000000)->Unit(benchmark::kMillisecond);
 
 // The file work of a conversion with the encoding taken out, the least any conversion can cost:
 // the flat file read a chunk at a time as the conversion reads it and, as each chunk comes in, its
@@ -172,6 +178,6 @@ void InterpretedEncoder(benchmark::State& state)
         state.SkipWithError("the interpreted encoder wrote other bytes");
     state.SetBytesProcessed(state.iterations() * flatFileBytes(state.range(0)));
 }
-BENCHMARK(InterpretedEncoder)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(InterpretedEncoder)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

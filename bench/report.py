@@ -22,10 +22,13 @@ import tempfile
 # figure, baseline, what the baseline is, sizes compared
 RATIOS = [
     ("ConvertFlatFile", "RawByteCopy", "a raw byte copy of the flat file (one read, one write through the same replacement)", "lines"),
-    ("ConvertFlatFile", "RawPacketFileCopy", "a raw byte copy of the packet file it writes (the same way)", "lines"),
+    ("ConvertFlatFile", "RawPacketSizeWrite", "a raw write of a file of the packet file's size (one write through the same replacement): the floor", "lines"),
     ("ConvertFlatFile", "ConversionWithoutEncoding", "its own reads and writes without the encoding", "lines"),
     ("ConversionWithoutEncoding", "RawByteCopy", "the raw byte copy of the flat file: the least a conversion can cost against it", "lines"),
     ("InterpretedEncoder", "ConvertFlatFile", "the conversion (how many times faster it is)", "lines"),
+    ("WritePlainRoster", "PlainWriteOfRosterBytes", "a plain write of the same bytes (one write through the same synced replacement)", "entries"),
+    ("ReadPlainRoster", "PlainReadOfRosterBytes", "a plain read of the same bytes (a chunk at a time into one buffer)", "entries"),
+    ("ReadPlainRoster", "PlainReadOfRosterLines", "a plain read of the same lines (a C++ stream split at each CR, every line kept)", "entries"),
     ("OpenActivityQuery", "SqliteShellExport", "the sqlite3 command-line export of the same statement", "rows"),
     ("WalkInWindow", "WalkWithoutWindow", "the same walk through the run control without a window", "rows"),
 ]

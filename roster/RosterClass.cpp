@@ -4,6 +4,7 @@
 #include "platform/core/ProgramControl.h"
 #include "platform/core/SequentialFiles.h"
 
+#include <limits>
 #include <utility>
 
 using platform::PlatformError;
@@ -13,6 +14,7 @@ namespace {
 
 constexpr char kRosterLineEnd = '\x0D'; // written behind every line, before the CR LF of print
 constexpr int16_t kPlainLineCounterLimit = 20;
+const std::string kNoText;
 
 // Shown on the first line of the status report: what the last open asked for.
 constexpr int16_t kModeNone = 0;
@@ -130,27 +132,39 @@ std::string RosterClass::GetIniText(int16_t IniLineNr) const { return TextArray.
 
 std::string RosterClass::GetIniDescription(int16_t IniLineNr) const { return DescriptionArray.at(IniLineNr); }
 
-int16_t RosterClass::GetNrLinesLoaded() const { return platform::toInt16(TextArray.upperBound()); }
+int16_t RosterClass::GetNrLinesLoaded() const { return entryCount(); }
+
+int16_t RosterClass::entryCount() const
+{
+    const long long entries = TextArray.upperBound();
+    if (entries > std::numeric_limits<int16_t>::max())
+        throw PlatformError(platform::ErrorNumber::Overflow, platform::overflowText(entries) + TooManyEntriesAt);
+    return static_cast<int16_t>(entries);
+}
 
 void RosterClass::WriteRoster()
 {
     // More entries than 16 bits can number are refused before the open, so that the existing
     // file stays as it was.
-    const int16_t entries = platform::toInt16(TextArray.upperBound());
+    const int16_t entries = entryCount();
 
     OpenRoster("write");
     if (Variant == RosterVariant::Headed)
         WriteIniLine(";Ini File =" + RosterName + kRosterLineEnd);
     LineCounter = entries;
+    // One buffer for every line: a roster of many entries costs no allocation per line.
+    std::string line;
     for (int n = 1; n <= LineCounter; ++n) {
         const std::string& text = TextArray.at(n);
         // A description missing after a read is taken as empty.
-        const std::string description = n <= DescriptionArray.upperBound() ? DescriptionArray.at(n) : std::string();
+        const std::string& description = n <= DescriptionArray.upperBound() ? DescriptionArray.at(n) : kNoText;
         if (text.size() + description.size() <= 1)
             continue;
         const bool keepsOwnMark = description.size() >= 2 && description.front() == ';';
-        WriteIniLine((keepsOwnMark ? description : ";" + description) + kRosterLineEnd);
-        WriteIniLine(text + kRosterLineEnd);
+        line.assign(keepsOwnMark ? "" : ";").append(description).push_back(kRosterLineEnd);
+        WriteIniLine(line);
+        line.assign(text).push_back(kRosterLineEnd);
+        WriteIniLine(line);
     }
     CloseRoster();
 }
@@ -159,24 +173,33 @@ void RosterClass::ReadRoster()
 {
     TextArray.recreate(0);
     DescriptionArray.recreate(0);
+    TooManyEntriesAt.clear();
     OpenRoster("read");
 
     if (FileIsOpen && hasFileBehindNumber()) {
-        if (Variant == RosterVariant::Headed && !files().eof(FileNr))
+        long long lineNr = 0; // as the file layer reads them: a line ends at each CR
+        if (Variant == RosterVariant::Headed && !files().eof(FileNr)) {
             DescriptionArray.at(0) = ReadIniLine();
+            ++lineNr;
+        }
         while (hasFileBehindNumber() && !files().eof(FileNr)) {
-            const std::string line = ReadIniLine();
+            std::string line = ReadIniLine();
+            ++lineNr;
             if (line.empty())
                 continue;
             auto& kind = line.front() == ';' ? DescriptionArray : TextArray;
             kind.resizePreserve(kind.upperBound() + 1);
-            kind.at(kind.upperBound()) = line;
+            kind.at(kind.upperBound()) = std::move(line);
+            // The entry that no 16-bit number can count, for the overflow that the count gives.
+            if (&kind == &TextArray && TextArray.upperBound() == std::numeric_limits<int16_t>::max() + 1LL)
+                TooManyEntriesAt = " (" + RosterName + ": entry " + std::to_string(TextArray.upperBound()) +
+                                   " at line " + std::to_string(lineNr) + ")";
         }
     }
 
     if (Variant == RosterVariant::Plain && TextArray.upperBound() > kPlainLineCounterLimit)
         LineCounter = kPlainLineCounterLimit;
     else
-        LineCounter = platform::toInt16(TextArray.upperBound());
+        LineCounter = entryCount();
     CloseRoster();
 }

@@ -59,6 +59,8 @@ private:
     StepOutcome attempt(Step step);
 
     bool hasFileBehindNumber() const;
+    // The number of entries, or the overflow error naming where the file read last went past it.
+    int16_t entryCount() const;
 
     int16_t CurrentMode = 0;
     bool ShowMessageBoxes = false;
@@ -72,4 +74,5 @@ private:
     int16_t FileNr = 0;
     bool FileIsOpen = false;
     const RosterVariant Variant;
+    std::string TooManyEntriesAt; // " (file: entry 32768 at line n)" after a read of more entries
 };

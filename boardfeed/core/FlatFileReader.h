@@ -2,21 +2,38 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace boardfeed {
+
+// What a flat file may hold before its reading ends: whatever a file holds, the reader's memory
+// stays within a chunk and one longest line.
+struct FlatFileLimits {
+    std::uint64_t MaxFileBytes = std::uint64_t{64} << 20;
+    std::size_t MaxLineBytes = std::size_t{1} << 20;
+};
 
 // The lines of a flat file open for input under a file number, read in fixed chunks, so that
 // reading a file of any size takes the same memory and a line costs no copy: a line is the bytes
 // up to the next CR, a LF right behind that CR belongs to the terminator, and a last line without
-// terminator comes back whole (the line rules of the file layer). Failures raise PlatformError.
+// terminator comes back whole (the line rules of the file layer). Failures raise PlatformError:
+// those of the file layer, a file or a line above its limit, and a stop asked for (checked once
+// per chunk, so a stop is seen within the reading of 64 kB).
 class FlatFileReader {
 public:
     static constexpr std::size_t kChunkSize = 1 << 16; // bytes read at a time
 
-    explicit FlatFileReader(int16_t fileNr);
+    // `name` is the file's name in the failures' descriptions; `stopRequested`, when given, is
+    // asked before every chunk.
+    explicit FlatFileReader(int16_t fileNr, const FlatFileLimits& limits = {}, std::string name = {},
+                            std::function<bool()> stopRequested = {});
 
     // The next line, or false when no byte is left. The view holds until the next call.
     bool nextLine(std::string_view& line)
@@ -24,23 +41,57 @@ public:
         // Most lines end inside the chunk with a CR LF that is there too; only the others need
         // the chunk boundary handled.
         const char* const begin = chunk_.get() + position_;
-        const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', end_ - position_));
-        if (cr && cr + 1 < chunk_.get() + end_) {
+        const char* const end = chunk_.get() + end_;
+        const char* cr = findCr(begin, end);
+        if (cr && cr + 1 < end && static_cast<std::size_t>(cr - begin) <= limits_.MaxLineBytes) {
             line = std::string_view(begin, static_cast<std::size_t>(cr - begin));
             position_ = static_cast<std::size_t>(cr - chunk_.get()) + (cr[1] == '\n' ? 2 : 1);
+            ++lineNr_;
             return true;
         }
         return nextLineAcrossChunks(line);
     }
 
+    // The number of the line that nextLine gave last, counting from 1.
+    long long lineNr() const { return lineNr_; }
+
 private:
+    // The chunk keeps this many bytes behind its end, so that a scan may read 16 at a time.
+    static constexpr std::size_t kScanSlack = 16;
+
+    // The first CR from `from` on before `end`, or null.
+    static const char* findCr(const char* from, const char* end)
+    {
+#if defined(__SSE2__)
+        const __m128i cr = _mm_set1_epi8('\r');
+        for (const char* at = from; at < end; at += 16) {
+            const auto found = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), cr)));
+            if (found != 0) {
+                const char* first = at + __builtin_ctz(found);
+                return first < end ? first : nullptr;
+            }
+        }
+        return nullptr;
+#else
+        return static_cast<const char*>(std::memchr(from, '\r', static_cast<std::size_t>(end - from)));
+#endif
+    }
+
     bool nextLineAcrossChunks(std::string_view& line);
     bool refill();
+    // The line being collected, with `more` bytes to come, within the longest line.
+    void checkLineLength(std::size_t more) const;
 
     int16_t fileNr_;
+    FlatFileLimits limits_;
+    std::string name_;
+    std::function<bool()> stopRequested_;
     std::unique_ptr<char[]> chunk_;
     std::size_t position_ = 0;
     std::size_t end_ = 0;
+    std::uint64_t bytesRead_ = 0;
+    long long lineNr_ = 0;
     std::string carried_;        // the start of a line that runs on into the next chunk
     bool skipLeadingLf_ = false; // the last chunk ended on a CR: a LF opening the next one is its terminator
 };

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "CodeSum.h"
+#include "FlatFileReader.h"
 #include "PacketBlock.h"
 
 #include "platform/core/CheckedArray.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -61,15 +64,25 @@ public:
     PacketBlock Packet; // the packet being built, in the block of records it goes into
     int16_t Checksum = 0;
 
+    // What a flat file may hold (set from the settings) and, when set, what the conversion asks
+    // once per 64 kB read whether it is to give up, so that a stop is seen at once.
+    FlatFileLimits ReadLimits;
+    std::function<bool()> StopRequested;
+    // Why the last conversion failed: "Error <number>: <description>" naming the file; empty
+    // after one that replaced the packet file.
+    std::string ConversionFailure;
+
     // True when the packet file was replaced by what the flat file as it is gives (a missing
-    // flat file gives an empty one); false when the packet file could not be written or the
-    // flat file not read to its end, so that the caller tries again.
+    // flat file gives an empty one); false, with ConversionFailure said, when the packet file
+    // could not be written or the flat file not read to its end (not a regular file, above its
+    // limits, a failed read, a stop): the packet file then stays as it was and the caller tries
+    // again.
     bool ConvertFlatFile();
     bool BuildPacketFile();
     void AppendPacketHeader();
     void AppendPacketMode();
     void AppendPacketEnd();
-    int16_t PacketChecksum(std::string_view text) const;
+    int16_t PacketChecksum(std::string_view text) const { return foldedSum(text); }
     void AppendChecksum();
 };
 

@@ -8,6 +8,20 @@
 
 namespace boardfeed {
 
+// "000" to "999", each in four bytes: the digits of a number text, three at a time.
+struct ThreeDigits {
+    char text[1000][4] = {};
+    constexpr ThreeDigits()
+    {
+        for (int n = 0; n < 1000; ++n) {
+            text[n][0] = static_cast<char>('0' + n / 100);
+            text[n][1] = static_cast<char>('0' + n / 10 % 10);
+            text[n][2] = static_cast<char>('0' + n % 10);
+        }
+    }
+};
+inline constexpr ThreeDigits kThreeDigits{};
+
 // The records of a conversion and the sign packet being built, in one buffer: each packet is
 // built in place, between the double quote that opens its record and the double quote and CR LF
 // that close it, so a record costs no copy, and the conversion hands the finished records to the
@@ -49,22 +63,22 @@ public:
         at_ += bytes.size();
     }
     // The number-to-text conversion of a 16-bit number: a blank before a value of 0 or more, a
-    // minus before any other, then the digits. The digits go straight into the buffer, worked
-    // out in 32 bits: a detour through a small text or a general conversion costs more than all
-    // the rest of a record.
+    // minus before any other, then the digits. The digits go straight into the buffer, three at
+    // a time from a table: a detour through a small text or a general conversion costs more than
+    // all the rest of a record. Four bytes are copied where fewer are kept: the bytes behind are
+    // the room of the fixed parts, overwritten next.
     void appendNumberText(int16_t value)
     {
-        char* at = at_;
-        *at++ = value >= 0 ? ' ' : '-';
-        std::uint32_t magnitude =
+        *at_++ = value >= 0 ? ' ' : '-';
+        const std::uint32_t magnitude =
             value >= 0 ? static_cast<std::uint32_t>(value) : 0u - static_cast<std::uint32_t>(value);
-        at += magnitude < 10 ? 1 : magnitude < 100 ? 2 : magnitude < 1000 ? 3 : magnitude < 10000 ? 4 : 5;
-        char* digit = at;
-        do {
-            *--digit = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        at_ = at;
+        if (magnitude >= 1000) {
+            const std::uint32_t thousands = magnitude / 1000;
+            appendDigitsOf(thousands, thousands < 10 ? 1 : 2);
+            appendDigitsOf(magnitude - thousands * 1000, 3);
+        } else {
+            appendDigitsOf(magnitude, magnitude < 10 ? 1 : magnitude < 100 ? 2 : 3);
+        }
     }
     // Closes the record of the packet: its double quote, then CR LF.
     void endRecord()
@@ -92,6 +106,13 @@ public:
     }
 
 private:
+    // The last `count` of the three digits of a number below 1000.
+    void appendDigitsOf(std::uint32_t below1000, int count)
+    {
+        std::memcpy(at_, kThreeDigits.text[below1000] + 3 - count, 4);
+        at_ += count;
+    }
+
     // Keeps the records and the packet being built; the cursors move with the buffer.
     void grow(std::size_t more)
     {

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
-// The few calls of the operating system that writing a file needs, one implementation per kind
+// The few calls of the operating system that reading and writing a file need, one implementation per kind
 // of system (PosixFileCalls.cpp, WindowsFileCalls.cpp). Failures come back as errno values.
 namespace platform::native {
 
@@ -20,6 +21,14 @@ struct TargetFile {
 };
 
 TargetFile describeTarget(const std::string& path);
+
+// What a path to be read names, a symbolic link followed.
+enum class FileKind { Missing, Regular, Folder, Device, Fifo, Socket, Other };
+
+// The file opened for reading, byte for byte. Anything but a regular file is not read: it is
+// not opened (or closed again at once, without waiting for a FIFO's writer), the result is null
+// and `kind` says what it is; null with `kind` Missing or Regular is a failure given in `error`.
+std::FILE* openToRead(const std::string& path, int& error, FileKind& kind);
 
 using Handle = int;
 constexpr Handle kNoHandle = -1;

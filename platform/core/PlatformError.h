@@ -19,6 +19,10 @@ enum class ErrorNumber : int16_t {
     FileNumberInUse = 108,
     TooManyFiles = 109,
     BadFileName = 110,
+    NotARegularFile = 111, // a folder, device, FIFO or socket where a file to read belongs
+    FileTooLarge = 112,
+    LineTooLong = 113,
+    Stopped = 114, // a long read given up because the program was asked to stop
     Overflow = 201,
     IndexOutOfRange = 202,
     DatabaseError = 301,

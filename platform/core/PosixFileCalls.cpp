@@ -105,7 +105,54 @@ void giveOwnerAndMode(int fd, const TargetFile& target, mode_t createdMode)
         (void)::fchmod(fd, wanted);
 }
 
+FileKind kindOf(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return FileKind::Regular;
+    if (S_ISDIR(mode))
+        return FileKind::Folder;
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return FileKind::Device;
+    if (S_ISFIFO(mode))
+        return FileKind::Fifo;
+    if (S_ISSOCK(mode))
+        return FileKind::Socket;
+    return FileKind::Other;
+}
+
 } // namespace
+
+std::FILE* openToRead(const std::string& path, int& error, FileKind& kind)
+{
+    // Looked at before the open, so that a device is never opened; and again on what was opened,
+    // for a file that was swapped in between.
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0) {
+        error = errno;
+        kind = FileKind::Missing;
+        return nullptr;
+    }
+    kind = kindOf(file.st_mode);
+    if (kind != FileKind::Regular)
+        return nullptr;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return nullptr;
+    }
+    if (::fstat(fd, &file) != 0 || (kind = kindOf(file.st_mode)) != FileKind::Regular) {
+        error = errno;
+        ::close(fd);
+        return nullptr;
+    }
+    (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* stream = ::fdopen(fd, "rb");
+    if (!stream) {
+        error = errno;
+        ::close(fd);
+    }
+    return stream;
+}
 
 TargetFile describeTarget(const std::string& path)
 {

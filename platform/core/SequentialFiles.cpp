@@ -54,20 +54,23 @@ PlatformError openFailure(int error, const std::string& path, const std::string&
     return deviceError(path, error);
 }
 
+// A folder, device, FIFO or socket is never read: its bytes may never end, or never come.
+PlatformError notARegularFile(const std::string& path, native::FileKind kind)
+{
+    const char* what = kind == native::FileKind::Folder   ? "a folder"
+                       : kind == native::FileKind::Device ? "a device"
+                       : kind == native::FileKind::Fifo   ? "a FIFO"
+                       : kind == native::FileKind::Socket ? "a socket"
+                                                          : "not a file";
+    return PlatformError(ErrorNumber::NotARegularFile, "Not a regular file: " + path + " (" + what + ")");
+}
+
 PlatformError lostLines(const std::string& path, bool inPlace)
 {
     return PlatformError(ErrorNumber::DeviceError, "Device error on the file: " + path +
                                                        (inPlace ? " (a line could not be written)"
                                                                 : " (a line could not be written; the file "
                                                                   "keeps its previous content)"));
-}
-
-std::string printedLine(std::string_view text)
-{
-    std::string line;
-    line.reserve(text.size() + 2);
-    line.append(text).append({kCr, kLf});
-    return line;
 }
 
 // Lines are read in chunks of this size, so that reading a file of any size takes the same memory.
@@ -125,14 +128,15 @@ std::string SequentialFiles::nativeFileToOpen(const std::string& path, int16_t f
 void SequentialFiles::openForInput(const std::string& path, int16_t fileNr)
 {
     const std::string native = nativeFileToOpen(path, fileNr);
-    std::error_code ignored;
-    if (fs::is_directory(native, ignored))
-        throw PlatformError(ErrorNumber::AccessDenied, "Access to the file denied: " + path);
-    errno = 0;
+    int error = 0;
+    native::FileKind kind = native::FileKind::Missing;
     OpenFile file;
-    file.input.reset(std::fopen(native.c_str(), "rb"));
-    if (!file.input)
-        throw openFailure(errno, path, native);
+    file.input.reset(native::openToRead(native, error, kind));
+    if (!file.input) {
+        if (kind != native::FileKind::Missing && kind != native::FileKind::Regular)
+            throw notARegularFile(path, kind);
+        throw openFailure(error, path, native);
+    }
     // Reads go straight into the caller's chunk or into the file's own.
     std::setvbuf(file.input.get(), nullptr, _IONBF, 0);
     file.path = path;
@@ -175,6 +179,12 @@ void SequentialFiles::write(int16_t fileNr, std::string_view bytes, bool again)
     }
     if (again && file.linesLost > 0)
         --file.linesLost;
+}
+
+const std::string& SequentialFiles::printedLine(std::string_view text)
+{
+    line_.assign(text).append({kCr, kLf});
+    return line_;
 }
 
 void SequentialFiles::print(int16_t fileNr, std::string_view text) { write(fileNr, printedLine(text)); }

@@ -89,7 +89,11 @@ private:
     // The native path of a file that may be opened under fileNr, or the failure that forbids it.
     std::string nativeFileToOpen(const std::string& path, int16_t fileNr) const;
 
+    // The text, then CR LF, in one buffer kept for every print: a line costs no allocation.
+    const std::string& printedLine(std::string_view text);
+
     std::map<int16_t, OpenFile> files_;
+    std::string line_;
 };
 
 } // namespace platform

@@ -88,6 +88,40 @@ DWORD replaceOnce(const std::wstring& finished, const std::wstring& target)
 
 } // namespace
 
+std::FILE* openToRead(const std::string& path, int& error, FileKind& kind)
+{
+    kind = FileKind::Missing;
+    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        kind = FileKind::Folder;
+        return nullptr;
+    }
+    int fd = -1;
+    error = _wsopen_s(&fd, wide(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, 0);
+    if (error != 0)
+        return nullptr;
+    struct _stat64 file {};
+    if (_fstat64(fd, &file) != 0) {
+        error = errno;
+        _close(fd);
+        return nullptr;
+    }
+    kind = (file.st_mode & _S_IFREG) != 0   ? FileKind::Regular
+           : (file.st_mode & _S_IFCHR) != 0 ? FileKind::Device
+           : (file.st_mode & _S_IFIFO) != 0 ? FileKind::Fifo
+                                            : FileKind::Other;
+    if (kind != FileKind::Regular) {
+        _close(fd);
+        return nullptr;
+    }
+    std::FILE* stream = _fdopen(fd, "rb");
+    if (!stream) {
+        error = errno;
+        _close(fd);
+    }
+    return stream;
+}
+
 TargetFile describeTarget(const std::string& path)
 {
     TargetFile target;

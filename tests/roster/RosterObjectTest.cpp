@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using platform::ErrorNumber;
@@ -141,6 +143,45 @@ TEST(RosterObject, MoreThan32767EntriesAreTheOverflowErrorAndTheFileStays)
     plain.SetRosterName("C:/kept.ini");
     EXPECT_EQ(testsupport::errorNumberOf([&] { plain.WriteRoster(); }), ErrorNumber::Overflow);
     EXPECT_EQ(bytesOf("kept.ini"), "kept");
+}
+
+// The count that overflows names the roster file and the line of the first entry too many (a
+// line ends at each CR, so every written line counts as two).
+TEST(RosterObject, TheOverflowOfTooManyEntriesNamesTheFileAndTheLine)
+{
+    putBytes("huge.ini", plainFileOf(32770));
+    struct Step {
+        const char* what;
+        RosterVariant variant;
+        std::function<void(RosterClass&)> run;
+    };
+    const Step steps[] = {
+        {"the Headed read", RosterVariant::Headed, [](RosterClass& roster) { roster.ReadRoster(); }},
+        {"the count after a Plain read", RosterVariant::Plain,
+         [](RosterClass& roster) {
+             roster.ReadRoster();
+             roster.GetNrLinesLoaded();
+         }},
+        {"a write after a Plain read", RosterVariant::Plain,
+         [](RosterClass& roster) {
+             roster.ReadRoster();
+             roster.SetRosterName("C:/elsewhere.ini");
+             roster.WriteRoster();
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        RosterClass roster(step.variant);
+        roster.SetRosterName("C:/huge.ini");
+        try {
+            step.run(roster);
+            ADD_FAILURE() << "no overflow";
+        } catch (const platform::PlatformError& failure) {
+            EXPECT_EQ(platform::errorMessage(failure), "Error 201: Overflow: 32770 does not fit in a 16-bit number "
+                                                       "(C:/huge.ini: entry 32768 at line 131071)");
+        }
+    }
+    EXPECT_FALSE(testsupport::existsOnDrive("elsewhere.ini"));
 }
 
 TEST(RosterObject, SingleStepsOpenWriteAndCloseTwice)

@@ -6,6 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -157,6 +167,124 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConversionOutcomes,
                                            ConversionOutcome{"APacketFileThatCannotBeCreated",
                                                              "C:/no such folder/Wall.pak", "1;2;3\r\n", false}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// --- Flat files that are not read, or not to the end: the packet file stays as it was ---
+
+// A flat file that must not be read, or one above a limit, and the failure it gives.
+struct RefusedFlatFile {
+    const char* what;
+    std::function<void(boardfeed::Module1&, const std::string& nativeFlatFile)> make;
+    const char* failure;
+};
+
+void PrintTo(const RefusedFlatFile& c, std::ostream* out) { *out << c.what; }
+
+class RefusedFlatFiles : public PacketEncoder, public ::testing::WithParamInterface<RefusedFlatFile> {
+protected:
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove(testsupport::onDrive("feed.txt"), ignored);
+        PacketEncoder::TearDown();
+    }
+};
+
+TEST_P(RefusedFlatFiles, FailWithTheirMessageAndKeepThePacketFileByteForByte)
+{
+    const std::string earlier = recordOf("earlier", " 1");
+    putBytes("Wall.pak", earlier);
+    GetParam().make(module, testsupport::onDrive("feed.txt"));
+    EXPECT_FALSE(module.ConvertFlatFile());
+    EXPECT_EQ(module.ConversionFailure, GetParam().failure);
+    EXPECT_EQ(bytesOf("Wall.pak"), earlier);
+
+    // Once the flat file is a plain one again, the next conversion replaces the packet file.
+    std::filesystem::remove(testsupport::onDrive("feed.txt"));
+    module.ReadLimits = {};
+    module.StopRequested = nullptr;
+    EXPECT_EQ(convert("1;2;3\r\n"), recordOf("1;2;3", " 17"));
+    EXPECT_EQ(module.ConversionFailure, "");
+}
+
+void linesOf(const std::string& native, const std::string& bytes) { testsupport::writeBytes(native, bytes); }
+
+// The cases of every system, then those of a system with FIFOs, links to devices and sockets.
+std::vector<RefusedFlatFile> refusedFlatFiles()
+{
+    std::vector<RefusedFlatFile> cases{
+        RefusedFlatFile{"AFolder", [](auto&, const std::string& at) { testsupport::makeFolder(at); },
+                        "Error 111: Not a regular file: C:/feed.txt (a folder)"},
+
+        RefusedFlatFile{"AboveTheSizeLimit",
+                        [](boardfeed::Module1& module, const std::string& at) {
+                            module.ReadLimits.MaxFileBytes = 20;
+                            linesOf(at, "1;2;3\r\n4;5;6\r\n7;8;9\r\n"); // 21 bytes
+                        },
+                        "Error 112: The file C:/feed.txt is larger than 20 bytes"},
+        RefusedFlatFile{"ALineAboveTheLengthLimit",
+                        [](boardfeed::Module1& module, const std::string& at) {
+                            module.ReadLimits.MaxLineBytes = 10;
+                            linesOf(at, "1;2;3\r\n12345678901\r\n1;2;3\r\n");
+                        },
+                        "Error 113: Line 2 of the file C:/feed.txt is longer than 10 bytes"},
+        RefusedFlatFile{"ALineOfNulBytesWithoutEndOverChunks",
+                        [](boardfeed::Module1& module, const std::string& at) {
+                            module.ReadLimits.MaxLineBytes = 100000;
+                            linesOf(at, "1;2;3\r\n" + std::string(300000, '\0'));
+                        },
+                        "Error 113: Line 2 of the file C:/feed.txt is longer than 100000 bytes"},
+        RefusedFlatFile{"AStopAskedFor",
+                        [](boardfeed::Module1& module, const std::string& at) {
+                            module.StopRequested = [] { return true; };
+                            linesOf(at, "1;2;3\r\n");
+                        },
+                        "Error 114: The reading of the file C:/feed.txt was stopped"}};
+#ifndef _WIN32
+    cases.insert(
+        cases.end(),
+        {RefusedFlatFile{"AFifo", [](auto&, const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+                         "Error 111: Not a regular file: C:/feed.txt (a FIFO)"},
+         RefusedFlatFile{"DevZeroThroughALink",
+                         [](auto&, const std::string& at) { ASSERT_EQ(::symlink("/dev/zero", at.c_str()), 0); },
+                         "Error 111: Not a regular file: C:/feed.txt (a device)"},
+         RefusedFlatFile{"ASocket",
+                         [](auto&, const std::string& at) {
+                             sockaddr_un address{};
+                             address.sun_family = AF_UNIX;
+                             ASSERT_LT(at.size(), sizeof address.sun_path);
+                             at.copy(address.sun_path, at.size());
+                             const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                             ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+                             ::close(listener);
+                         },
+                         "Error 111: Not a regular file: C:/feed.txt (a socket)"}});
+#endif
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedFlatFiles, ::testing::ValuesIn(refusedFlatFiles()),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(PacketEncoder, TheLimitsThemselvesAreAllowed)
+{
+    module.ReadLimits.MaxFileBytes = 14;
+    module.ReadLimits.MaxLineBytes = 5;
+    EXPECT_EQ(convert("1;2;3\r\n4;5;6\r\n"), recordOf("1;2;3", " 17") + recordOf("4;5;6", " 26"));
+    EXPECT_EQ(module.ConversionFailure, "");
+}
+
+TEST_F(PacketEncoder, AStopAskedForLaterEndsTheConversionWithinAChunk)
+{
+    putBytes("Wall.pak", "earlier");
+    int asked = 0;
+    module.StopRequested = [&asked] { return ++asked == 3; };
+    // Four chunks of lines: the stop comes before the third is read.
+    std::string lines;
+    while (lines.size() < 4 * boardfeed::FlatFileReader::kChunkSize)
+        lines += "1;2;3\r\n";
+    EXPECT_EQ(convert(lines), "earlier");
+    EXPECT_EQ(asked, 3);
+}
 
 // --- A large flat file against an encoder written straight from the rules ---
 
