@@ -74,7 +74,12 @@ bool FileIdentity::operator==(const FileIdentity& other) const
 
 bool ConversionGate::NeedsConversion(const std::string& flatPath, const std::string& packetPath) const
 {
-    return !known_ || !last_.flatSettled || flatPath != last_.flatPath || packetPath != last_.packetPath ||
+    return !last_.flatSettled || FilesDiffer(flatPath, packetPath);
+}
+
+bool ConversionGate::FilesDiffer(const std::string& flatPath, const std::string& packetPath) const
+{
+    return !known_ || flatPath != last_.flatPath || packetPath != last_.packetPath ||
            FileIdentity::of(flatPath) != last_.flat || FileIdentity::of(packetPath) != last_.packet;
 }
 

@@ -41,6 +41,9 @@ public:
     // run forced one, or when the flat file was changed so recently that a second change in the
     // same tick of the file system's clock would not show in its identity.
     bool NeedsConversion(const std::string& flatPath, const std::string& packetPath) const;
+    // The same without the flat file's too recent change: a conversion was forced, or a file
+    // or a path is not what the last conversion left.
+    bool FilesDiffer(const std::string& flatPath, const std::string& packetPath) const;
     // Records the flat file as it is now; call right before the conversion.
     void BeforeConversion(const std::string& flatPath);
     // Records the packet file as the conversion left it.
@@ -48,6 +51,16 @@ public:
     // The next check asks for a conversion whatever the files say: the run itself has just
     // rewritten the flat file, perhaps within the same tick and at the same size.
     void Force() { known_ = false; }
+    // Whether the next check converts whatever the files say, or looks at them again soon
+    // because the flat file changed too recently to tell a second change from the first.
+    bool MustLookAgain() const { return !known_ || !last_.flatSettled; }
+    // The files as they are now count as converted: after a refresh that could not write the
+    // flat file, the packet file it still matches is not written again.
+    void Accept(const std::string& flatPath, const std::string& packetPath)
+    {
+        BeforeConversion(flatPath);
+        AfterConversion(packetPath);
+    }
 
 private:
     Stamp last_;

@@ -8,17 +8,29 @@ namespace boardfeed {
 using platform::PlatformError;
 using platform::SequentialFiles;
 
+namespace {
+
+void keepFirst(std::string& kept, const PlatformError& failure)
+{
+    if (kept.empty())
+        kept = platform::errorMessage(failure);
+}
+
+} // namespace
+
 void Module1::OpenFlatFile()
 {
     if (FlatFileOpen)
         return;
+    FlatFileFailure.clear();
     SequentialFiles& files = SequentialFiles::instance();
     try {
         FlatFileNr = files.freeFile();
         files.openForOutput(FlatFileName, FlatFileNr);
         FlatFileOpen = true;
-    } catch (const PlatformError&) {
+    } catch (const PlatformError& failure) {
         // A missing folder, a bad path or a locked file: the walk goes on without a file.
+        keepFirst(FlatFileFailure, failure);
     }
 }
 
@@ -28,8 +40,9 @@ void Module1::PrintFlatLine(const std::string& line)
         return;
     try {
         SequentialFiles::instance().print(FlatFileNr, line);
-    } catch (const PlatformError&) {
+    } catch (const PlatformError& failure) {
         // The line is lost; the walk goes on with the next row.
+        keepFirst(FlatFileFailure, failure);
     }
 }
 
@@ -40,8 +53,9 @@ void Module1::CloseFlatFile()
     FlatFileOpen = false;
     try {
         SequentialFiles::instance().close(FlatFileNr);
-    } catch (const PlatformError&) {
+    } catch (const PlatformError& failure) {
         // The flat file keeps its previous content, which the conversion then finds.
+        keepFirst(FlatFileFailure, failure);
     }
 }
 

@@ -53,8 +53,11 @@ public:
     int16_t FlatFileNr = 0;
     bool FlatFileOpen = false; // FlatFileNr names an open flat file
 
-    // Failures to open or print are not reported: the run goes on, the lines go nowhere and the
-    // board keeps the packet file it has. The flat file is never open twice.
+    // Failures to open, print or close do not stop the walk: the lines go nowhere, a file that
+    // lost a line keeps its previous content, and the first failure since the open is kept in
+    // FlatFileFailure ("Error <number>: <description>"), so that the run can tell the truth
+    // about the board. The flat file is never open twice.
+    std::string FlatFileFailure;
     void OpenFlatFile();
     void PrintFlatLine(const std::string& line);
     void CloseFlatFile();

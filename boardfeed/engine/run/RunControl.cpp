@@ -16,6 +16,7 @@
 #include <QMetaObject>
 #include <QSettings>
 
+#include <algorithm>
 #include <utility>
 
 namespace boardfeed {
@@ -99,6 +100,7 @@ void RunControl::ReturnToIdleAfter(const std::string& failure)
 
 void RunControl::SingleShot()
 {
+    module_.CheckFlatFilePath(); // a path that names no file fails the Start
     module_.OpenFlatFile();
     module_.PrintFlatLine(timeStampLine(clock_()));
     if (query_.ShowNextActivity() == 1)
@@ -188,42 +190,103 @@ void RunControl::Refresh(bool firstOfRun)
 {
     QElapsedTimer took;
     took.start();
+    const std::string flatFile = platform::toNativePath(module_.FlatFileName);
+    const std::string packetFile = platform::toNativePath(module_.PacketPath);
+    try {
+        module_.CheckFlatFilePath();
+    } catch (const PlatformError& failure) {
+        FailRefresh(platform::errorMessage(failure), flatFile, packetFile);
+        return;
+    }
     if (settings_.RequeryEachRefresh && !firstOfRun) {
         // The query keeps the rows of the last good refresh when the database fails, and the
         // flat file stays as that refresh wrote it. The next tick tries again.
         if (const auto failure = query_.Requery(module_.SeverityTwoClause, database_, WaitForDatabase())) {
-            module_.CycleDone = true;
-            report_.RefreshFailed(platform::errorMessage(*failure));
+            FailRefresh(platform::errorMessage(*failure), flatFile, packetFile);
             return;
         }
         if (!module_.Running)
             return; // Stop while the database worked: the board stays as it is
-
     }
     module_.OpenFlatFile();
-    const bool flatFileOpen = module_.FlatFileOpen;
     const int rows = WriteActivities();
     module_.CloseFlatFile();
+    if (!module_.FlatFileFailure.empty()) {
+        // A file that lost a line keeps its previous content, and so does the board.
+        FailRefresh("the flat file " + module_.FlatFileName + " cannot be written: " + module_.FlatFileFailure,
+                    flatFile, packetFile);
+        return;
+    }
     // The refresh may have left the flat file at the same size within one tick of the file
-    // system's clock: only the run knows it changed.
+    // system's clock: only the run knows it changed. It is done once the board has it.
     gate_.Force();
-    if (flatFileOpen)
-        report_.Refreshed(rows, took.elapsed());
-    else
-        report_.RefreshFailed("the flat file " + module_.FlatFileName + " cannot be written");
+    retryAt_.reset();
+    refreshed_ = Refreshed{rows, took.elapsed()};
+}
+
+void RunControl::FailRefresh(const std::string& failure, const std::string& flatFile, const std::string& packetFile)
+{
+    module_.CycleDone = true;
+    refreshed_.reset();
+    gate_.Accept(flatFile, packetFile); // the packet file still matches the flat file that is there
+    report_.RefreshFailed(failure);
 }
 
 void RunControl::ConvertWhenChanged()
 {
     const std::string flatFile = platform::toNativePath(module_.FlatFileName);
     const std::string packetFile = platform::toNativePath(module_.PacketPath);
-    if (!gate_.NeedsConversion(flatFile, packetFile))
+    // With notifications, the files are looked at only when one came.
+    const bool notifiedChange = watch_.TakeChange();
+    if (watch_.Notified() && !notifiedChange && !gate_.MustLookAgain())
+        return;
+    // A flat file changed just now is converted again at the pass interval's pace, not at each
+    // notification of the conversion's own writes; a file that changed is converted at once.
+    const bool settling = sinceConversion_.isValid() && !sinceConversion_.hasExpired(settings_.PassIntervalMs);
+    if (retryAt_ && QDateTime::currentMSecsSinceEpoch() < *retryAt_)
+        return;
+    try {
+        module_.CheckFlatFilePath();
+    } catch (const PlatformError& failure) {
+        FailConversion(platform::errorMessage(failure));
+        return;
+    }
+    if (settling ? !gate_.FilesDiffer(flatFile, packetFile) : !gate_.NeedsConversion(flatFile, packetFile))
         return;
     gate_.BeforeConversion(flatFile);
-    if (module_.ConvertFlatFile())
-        gate_.AfterConversion(packetFile);
-    else
-        gate_.Force(); // the packet file was not replaced (a full disk, say): the next pass tries again
+    if (!module_.ConvertFlatFile()) {
+        FailConversion(module_.ConversionFailure);
+        return;
+    }
+    gate_.AfterConversion(packetFile);
+    sinceConversion_.start();
+    retryAt_.reset();
+    retryPause_ = kFirstRetryPause;
+    if (refreshed_) {
+        report_.Refreshed(refreshed_->rows, refreshed_->milliseconds);
+        refreshed_.reset();
+    }
+}
+
+void RunControl::FailConversion(const std::string& failure)
+{
+    // The packet file stays as it was. The next try comes after a pause that grows up to the
+    // refresh interval, or with the next refresh, not at every pass: a full disk or a file-size
+    // limit would otherwise be written to without end.
+    gate_.Force();
+    retryAt_ = QDateTime::currentMSecsSinceEpoch() + retryPause_;
+    retryPause_ = std::min<qint64>(retryPause_ * 2, std::max<qint64>(view_.IntervalSliderValue(), kFirstRetryPause));
+    refreshed_.reset();
+    report_.RefreshFailed("the packet file " + module_.PacketPath + " was not written: " + failure);
+}
+
+void RunControl::WatchTheFiles()
+{
+    watch_.Follow(platform::toNativePath(module_.FlatFileName), platform::toNativePath(module_.PacketPath));
+    const std::string unavailable = watch_.Unavailable();
+    if (unavailable != toldUnavailable_ && !unavailable.empty())
+        report_.FilesChecked(unavailable, settings_.PassIntervalMs);
+    toldUnavailable_ = unavailable;
 }
 
 void RunControl::RunContinuous()
@@ -235,16 +298,40 @@ void RunControl::RunContinuous()
     module_.CycleDone = false;
     view_.SetBeatColour(BeatColour::RefreshDue);
     gate_.Force();
+    retryAt_.reset();
+    retryPause_ = kFirstRetryPause;
+    toldUnavailable_.clear();
+    // A conversion of a huge flat file hands over as the walk does, so that a Stop that comes
+    // during it acts at once; the conversion of the pass in which Stop came still runs.
+    QElapsedTimer sinceHandOver;
+    module_.ReadLimits = settings_.ReadLimits;
+    module_.StopRequested = [this, &sinceHandOver, runningAtStart = false]() mutable {
+        if (!sinceHandOver.isValid()) {
+            runningAtStart = module_.Running;
+            sinceHandOver.start();
+        } else if (sinceHandOver.hasExpired(kConversionHandOverMs)) {
+            view_.HandOver();
+            sinceHandOver.restart();
+        }
+        return runningAtStart && !module_.Running;
+    };
     bool firstRefresh = true;
     while (module_.Running) {
         if (!module_.CycleDone) {
             Refresh(firstRefresh);
             firstRefresh = false;
         }
-        view_.HandOverWaitingUpTo(settings_.PassIntervalMs);
+        WatchTheFiles();
+        // Notified of every change, the pass sleeps until something happens: a tick, a click,
+        // a change of either file. Without notifications, it looks at the files at its pace.
+        // A pass interval of 0 is the loop that never waits.
+        const bool sleeps = settings_.PassIntervalMs > 0 && watch_.Notified() && !gate_.MustLookAgain() && !retryAt_;
+        view_.HandOverWaitingUpTo(sleeps ? kNotifiedPassWaitMs : settings_.PassIntervalMs);
+        sinceHandOver.invalidate(); // the conversion's first question starts its clock
         ConvertWhenChanged();
         ++passes;
     }
+    module_.StopRequested = nullptr;
     view_.SetStopVisible(false);
     report_.Stopped(passes, runTime.elapsed());
 }

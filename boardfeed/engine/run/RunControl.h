@@ -1,16 +1,19 @@
 #pragma once
 
 #include "boardfeed/core/ConversionGate.h"
-#include "boardfeed/engine/run/RunReport.h"
 #include "boardfeed/engine/database/ActivityQuery.h"
 #include "boardfeed/engine/run/EventLoopHandOver.h"
+#include "boardfeed/engine/run/FileChangeWatch.h"
+#include "boardfeed/engine/run/RunReport.h"
 #include "boardfeed/engine/settings/DatabaseSettings.h"
 #include "boardfeed/engine/settings/RunSettings.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace boardfeed {
@@ -60,6 +63,10 @@ private:
     bool PrintCurrentRow();
     void ShowCurrentRow();
     void ReturnToIdleAfter(const std::string& failure);
+    // A refresh or a conversion that failed: the board keeps what it had, and the run says why.
+    void FailRefresh(const std::string& failure, const std::string& flatFile, const std::string& packetFile);
+    void FailConversion(const std::string& failure);
+    void WatchTheFiles();
     // While the database works: "Connecting ..." is shown and the event loop runs, so that
     // the window stays usable and Stop gives the wait up.
     ActivityQuery::WhileWaiting WaitForDatabase();
@@ -77,7 +84,27 @@ private:
     DatabaseSettings database_; // as read at Start; a re-query opens the same database
     ConversionGate gate_;
     QObject retryContext_; // the retries that ticks post go away with the run control
+    // A pass that sleeps until something happens still wakes this often: nothing is lost when a
+    // notification is.
+    static constexpr int kNotifiedPassWaitMs = 1000;
+    // The first pause before a failed conversion is tried again; it doubles up to the interval.
+    static constexpr qint64 kFirstRetryPause = 1000;
+    // How long a conversion reads before it hands over to the event loop.
+    static constexpr qint64 kConversionHandOverMs = 50;
+
+    // A refresh whose flat file is written; it is reported once the packet file has it.
+    struct Refreshed {
+        int rows;
+        qint64 milliseconds;
+    };
+
     EventLoopHandOver databaseWait_;
+    FileChangeWatch watch_;
+    std::string toldUnavailable_; // why files are checked rather than notified, as last logged
+    std::optional<Refreshed> refreshed_;
+    std::optional<qint64> retryAt_; // no conversion is tried before then (ms since the epoch)
+    qint64 retryPause_ = kFirstRetryPause;
+    QElapsedTimer sinceConversion_;
     bool giveUpWait_ = false;
     bool startUnderWay_ = false;
     bool startWaitsForDatabase_ = false;

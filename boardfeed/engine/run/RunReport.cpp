@@ -52,9 +52,10 @@ void RunReport::Started(bool singleShot, int passIntervalMs, bool requeryEachRef
     qCInfo(boardfeedLog).noquote() << "Start: continuous run of stream" << module_.StreamIndex << "from"
                                    << toQt(module_.FlatFileName) << "into"
                                    << toQt(platform::toNativePath(module_.PacketPath)) << "- the database server is"
-                                   << toQt(serverName.empty() ? std::string("unnamed") : serverName) << "- statement dialect:"
-                                   << toQt(std::string(dialectName(dialectForDbms(serverName)))) << "- passes wait up to"
-                                   << passIntervalMs << "ms,"
+                                   << toQt(serverName.empty() ? std::string("unnamed") : serverName)
+                                   << "- statement dialect:"
+                                   << toQt(std::string(dialectName(dialectForDbms(serverName))))
+                                   << "- passes wait up to" << passIntervalMs << "ms,"
                                    << (requeryEachRefresh ? "the query runs again at every refresh"
                                                           : "the rows of Start at every refresh");
 }
@@ -99,6 +100,12 @@ void RunReport::Stopped(long long passes, qint64 milliseconds)
 {
     qCInfo(boardfeedLog).noquote() << "Stop: the run ended after" << toQt(counted(passes, "pass", "passes")) << "in"
                                    << milliseconds << "ms";
+}
+
+void RunReport::FilesChecked(const std::string& why, int passIntervalMs)
+{
+    qCInfo(boardfeedLog).noquote() << "No file notifications:" << toQt(why) << "- the run looks at the files every"
+                                   << passIntervalMs << "ms";
 }
 
 void RunReport::StartAbandoned() { qCInfo(boardfeedLog).noquote() << "Stop: no run was started"; }

@@ -30,6 +30,8 @@ public:
     // The database could not be opened at Start; retrying: the run tries again at every tick.
     void StartFailed(const std::string& failure, bool retrying);
     void Stopped(long long passes, qint64 milliseconds);
+    // The system gives no notifications of the files' changes: the run looks at them itself.
+    void FilesChecked(const std::string& why, int passIntervalMs);
     // Stop while a Start waited for the database.
     void StartAbandoned();
 

@@ -10,6 +10,15 @@ namespace {
 
 const QString kPassIntervalMs = QStringLiteral("PassIntervalMs");
 const QString kRequeryEachRefresh = QStringLiteral("RequeryEachRefresh");
+const QString kMaxFlatFileBytes = QStringLiteral("MaxFlatFileBytes");
+const QString kMaxFlatFileLineBytes = QStringLiteral("MaxFlatFileLineBytes");
+
+std::uint64_t bytesOf(const QSettings& file, const QString& key, std::uint64_t fallback)
+{
+    bool isNumber = false;
+    const qulonglong bytes = file.value(key).toULongLong(&isNumber);
+    return isNumber && bytes > 0 ? bytes : fallback;
+}
 
 } // namespace
 
@@ -23,6 +32,9 @@ RunSettings RunSettings::read(const QSettings& file)
     if (isNumber && passInterval >= 0)
         run.PassIntervalMs = passInterval;
     run.RequeryEachRefresh = file.value(kRequeryEachRefresh, false).toBool();
+    run.ReadLimits.MaxFileBytes = bytesOf(file, kMaxFlatFileBytes, run.ReadLimits.MaxFileBytes);
+    run.ReadLimits.MaxLineBytes =
+        static_cast<std::size_t>(bytesOf(file, kMaxFlatFileLineBytes, run.ReadLimits.MaxLineBytes));
     return run;
 }
 

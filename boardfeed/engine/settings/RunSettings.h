@@ -1,5 +1,7 @@
 #pragma once
 
+#include "boardfeed/core/FlatFileReader.h"
+
 class QSettings;
 
 namespace boardfeed {
@@ -13,6 +15,11 @@ struct RunSettings {
     // Every refresh after the first runs the statement again, so that new and closed problems
     // and the ages reach the board. Off: the rows of Start are walked again.
     bool RequeryEachRefresh = false;
+    // The largest flat file and flat-file line a conversion reads; a larger one fails it and the
+    // board keeps its packet file. A missing or unusable value (not a whole number above 0) is
+    // the default.
+    // (MaxFlatFileBytes, MaxFlatFileLineBytes)
+    FlatFileLimits ReadLimits;
 
     // A missing or unusable PassIntervalMs (not a number, below 0) is the default.
     static RunSettings read();

@@ -191,14 +191,11 @@ TEST_F(ContinuousRunTest, NothingIsWrittenWhileNothingChanges)
 {
     FileIdentity flat;
     FileIdentity board;
-    int passes = 0;
     after(300, [&] {
         flat = FileIdentity::of(onDrive("feed.txt"));
         board = FileIdentity::of(onDrive("Wall.pak"));
-        passes = view.passes;
     });
     afterThenStop(400, [&] {
-        EXPECT_GE(view.passes - passes, 10) << "passes went on";
         EXPECT_EQ(FileIdentity::of(onDrive("feed.txt")), flat);
         EXPECT_EQ(FileIdentity::of(onDrive("Wall.pak")), board) << "same file, same size, same time";
     });
@@ -234,7 +231,7 @@ TEST_F(ContinuousRunTest, AStreamChangeConvertsTheOtherFlatFileWithoutARefresh)
 // A full disk, made real by a limit on the size of the files the process writes: the packet
 // file keeps the last board, and the next pass after the limit is lifted writes the new one
 // although neither file has changed since the failed conversion.
-TEST_F(ContinuousRunTest, AConversionThatCouldNotWriteThePacketFileIsTriedAgainAtTheNextPass)
+TEST_F(ContinuousRunTest, AConversionThatCouldNotWriteThePacketFileKeepsTheBoardAndIsTriedAgainAfterAPause)
 {
     std::string flatFile;
     for (int n = 0; n < 200; ++n)
@@ -248,9 +245,12 @@ TEST_F(ContinuousRunTest, AConversionThatCouldNotWriteThePacketFileIsTriedAgainA
     });
     after(150, [&] {
         EXPECT_EQ(packet(), board) << "the failed conversion kept the board";
+        EXPECT_EQ(view.status.rfind("Failed", 0), 0u) << view.status;
+        EXPECT_NE(view.statusDetails.find("Wall.pak was not written"), std::string::npos) << view.statusDetails;
         fullDisk.reset();
     });
-    afterThenStop(150, [&] { EXPECT_EQ(packet(), convertedFrom("C:/feed.txt")); });
+    after(100, [&] { EXPECT_EQ(packet(), board) << "not tried again at every pass"; });
+    afterThenStop(1200, [&] { EXPECT_EQ(packet(), convertedFrom("C:/feed.txt")); });
     play();
     EXPECT_FALSE(board.empty());
     EXPECT_GT(packet().size(), 1024u);

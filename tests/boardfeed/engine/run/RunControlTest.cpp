@@ -67,6 +67,8 @@ public:
             step->second();
         else if (handOvers > 100)
             throw std::runtime_error("the run never ended");
+        // As the window's hand-over does: the file notifications of the step reach the run.
+        QCoreApplication::processEvents();
     }
 
     bool singleShot = false;
@@ -236,7 +238,7 @@ TEST_F(RunControlTest, AnEmptyResultWritesAnEmptyFlatFileAndTheRunGoesOn)
     EXPECT_TRUE(boxes.notices.empty());
 }
 
-TEST_F(RunControlTest, AFlatFileThatCannotBeOpenedIsNoErrorAndTheLabelsStillStep)
+TEST_F(RunControlTest, AFlatFileThatCannotBeOpenedFailsTheRefreshKeepsTheBoardAndTheLabelsStillStep)
 {
     module.FlatFileName = "C:/no such folder/feed.txt";
     enginetest::putBytes("Wall.pak", "old");
@@ -245,7 +247,11 @@ TEST_F(RunControlTest, AFlatFileThatCannotBeOpenedIsNoErrorAndTheLabelsStillStep
 
     EXPECT_EQ(shownNumbers(), (Rows{"300", "300", "200", "500"}));
     EXPECT_TRUE(boxes.notices.empty());
-    EXPECT_EQ(bytesOf("Wall.pak"), "") << "the conversion finds no flat file";
+    EXPECT_EQ(bytesOf("Wall.pak"), "old") << "the board keeps what it had";
+    EXPECT_EQ(view.status.rfind("Failed", 0), 0u) << view.status;
+    EXPECT_NE(view.statusDetails.find("the flat file C:/no such folder/feed.txt cannot be written: Error "),
+              std::string::npos)
+        << view.statusDetails;
     EXPECT_EQ(platform::SequentialFiles::instance().freeFile(), 1) << "no file number is left open";
 }
 
