@@ -48,10 +48,11 @@ public:
     void SetIntervalCaption(const std::string& caption) override { intervalCaption = caption; }
     void SetBeatColour(BeatColour colour) override { beats.push_back(colour); }
     void ShowActivity(const boardfeed::ActivityShown& row) override { shown.push_back(row); }
-    void ShowRunStatus(const std::string& text, const std::string& details) override
+    void ShowRunStatus(const std::string& text, const std::string& details, boardfeed::BoardHealth shown) override
     {
         status = text;
         statusDetails = details;
+        health = shown;
     }
     // The pass's hand-over counts with the walk's: the script numbers them all.
     void HandOverWaitingUpTo(int milliseconds) override
@@ -82,6 +83,7 @@ public:
     std::vector<boardfeed::ActivityShown> shown;
     std::string status = "Data1";
     std::string statusDetails;
+    boardfeed::BoardHealth health = boardfeed::BoardHealth::Live;
     std::vector<int> waits; // what each pass's hand-over was allowed to wait
     int handOvers = 0;
     std::map<int, std::function<void()>> script;
