@@ -5,8 +5,7 @@
 namespace platform {
 
 ProcessLock::ProcessLock(ProcessLock&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)), outcome_(other.outcome_), holder_(other.holder_),
-      error_(other.error_)
+    : handle_(std::exchange(other.handle_, -1)), outcome_(other.outcome_), holder_(other.holder_), error_(other.error_)
 {
 }
 

@@ -63,7 +63,6 @@ std::wstring fullPath(const std::string& path)
     return full;
 }
 
-
 Handle openWith(const std::string& path, int flags, int& error)
 {
     int fd = kNoHandle;

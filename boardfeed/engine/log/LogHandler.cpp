@@ -96,7 +96,8 @@ void installLogHandler(const QString& path, qint64 capBytes, int keptFiles)
 
 void keepAtTopOfLogFiles(const QString& message)
 {
-    const QByteArray line = message.isEmpty() ? QByteArray() : lineOf(QtWarningMsg, boardfeedLog().categoryName(), message);
+    const QByteArray line =
+        message.isEmpty() ? QByteArray() : lineOf(QtWarningMsg, boardfeedLog().categoryName(), message);
     LogFile& log = logFile();
     const QMutexLocker lock(&log.oneAtATime);
     if (log.file)

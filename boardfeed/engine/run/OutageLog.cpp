@@ -41,7 +41,8 @@ void OutageLog::Failed(const std::string& reason)
         lastReminder_ = now;
         const QString begins = QStringLiteral("Board stale: ") + toQt(reason);
         qCWarning(boardfeedLog).noquote() << begins;
-        keepAtTopOfLogFiles(begins + QStringLiteral(" [repeated at the top of every log file until the board is live again]"));
+        keepAtTopOfLogFiles(begins +
+                            QStringLiteral(" [repeated at the top of every log file until the board is live again]"));
         return;
     }
     if (lastReminder_.secsTo(now) < kReminderEverySeconds)
@@ -55,9 +56,8 @@ void OutageLog::Ended()
 {
     if (!UnderWay())
         return;
-    qCInfo(boardfeedLog).noquote() << "Recovered: the board is live again after"
-                                   << toQt(durationText(since_, clock_())) << "stale, since"
-                                   << since_.toString(Qt::ISODate);
+    qCInfo(boardfeedLog).noquote() << "Recovered: the board is live again after" << toQt(durationText(since_, clock_()))
+                                   << "stale, since" << since_.toString(Qt::ISODate);
     since_ = {};
     keepAtTopOfLogFiles({});
 }

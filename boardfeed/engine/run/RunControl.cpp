@@ -146,23 +146,24 @@ bool RunControl::LockBoard(Attended attended)
         return true;
     case platform::ProcessLock::Outcome::Failed:
         // Where no lock file can be made the run goes on: the board is not to go dark for it.
-        qCWarning(boardfeedLog).noquote() << "The lock file" << toQt(lockFile) << "cannot be made ("
-                                          << std::strerror(boardLock_->error())
-                                          << "): a second Boardfeed on this board would not be stopped";
+        qCWarning(boardfeedLog).noquote()
+            << "The lock file" << toQt(lockFile) << "cannot be made (" << std::strerror(boardLock_->error())
+            << "): a second Boardfeed on this board would not be stopped";
         return true;
     case platform::ProcessLock::Outcome::HeldByAnother:
         break;
     }
     const long holder = boardLock_->holder();
-    const std::string reason = packetFile + " is already fed by " +
-                               (holder > 0 ? "Boardfeed process " + std::to_string(holder) : std::string("another Boardfeed")) +
-                               " (" + lockFile + ")";
+    const std::string reason =
+        packetFile + " is already fed by " +
+        (holder > 0 ? "Boardfeed process " + std::to_string(holder) : std::string("another Boardfeed")) + " (" +
+        lockFile + ")";
     boardLock_.reset();
     if (attended == Attended::Yes) {
         Refuse(attended, reason);
         return false;
     }
-    report_.StartRefused(reason, false);
+    report_.ProgramRefused(reason);
     platform::endProgram(EXIT_FAILURE); // one board, one feeder: a second unattended one has nothing to do
 }
 
@@ -288,7 +289,6 @@ void RunControl::Refresh(bool firstOfRun)
         }
         if (!module_.Running)
             return; // Stop while the database worked: the board stays as it is
-
     }
     module_.OpenFlatFile();
     const bool flatFileOpen = module_.FlatFileOpen;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "boardfeed/core/ConversionGate.h"
-#include "boardfeed/engine/run/RunReport.h"
 #include "boardfeed/engine/database/ActivityQuery.h"
 #include "boardfeed/engine/run/EventLoopHandOver.h"
+#include "boardfeed/engine/run/RunReport.h"
 #include "boardfeed/engine/settings/DatabaseSettings.h"
 #include "boardfeed/engine/settings/RunSettings.h"
 

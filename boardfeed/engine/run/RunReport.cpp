@@ -34,7 +34,8 @@ RunReport::RunReport(const Module1& module, RunView& view, Clock clock)
 
 std::string RunReport::timeText(const QDateTime& when) const
 {
-    const QString format = when.date() == clock_().date() ? QStringLiteral("HH:mm:ss") : QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    const QString format =
+        when.date() == clock_().date() ? QStringLiteral("HH:mm:ss") : QStringLiteral("yyyy-MM-dd HH:mm:ss");
     return platform::fromQt(when.toString(format));
 }
 
@@ -58,9 +59,10 @@ void RunReport::Started(bool singleShot, int passIntervalMs, bool requeryEachRef
     qCInfo(boardfeedLog).noquote() << "Start: continuous run of stream" << module_.StreamIndex << "from"
                                    << toQt(module_.FlatFileName) << "into"
                                    << toQt(platform::toNativePath(module_.PacketPath)) << "- the database server is"
-                                   << toQt(serverName.empty() ? std::string("unnamed") : serverName) << "- statement dialect:"
-                                   << toQt(std::string(dialectName(dialectForDbms(serverName)))) << "- passes wait up to"
-                                   << passIntervalMs << "ms,"
+                                   << toQt(serverName.empty() ? std::string("unnamed") : serverName)
+                                   << "- statement dialect:"
+                                   << toQt(std::string(dialectName(dialectForDbms(serverName))))
+                                   << "- passes wait up to" << passIntervalMs << "ms,"
                                    << (requeryEachRefresh ? "the query runs again at every refresh"
                                                           : "the rows of Start at every refresh");
 }
@@ -84,16 +86,16 @@ void RunReport::Refreshed(int rows, qint64 milliseconds)
     }
     // Without re-query the board shows the rows the Start read, however often they are written.
     qCInfo(boardfeedLog).noquote() << "Refresh:" << toQt(rowsText(rows)) << "of the Start at"
-                                   << toQt(timeText(rowsRead_)) << "written to" << toQt(module_.FlatFileName)
-                                   << "in" << milliseconds << "ms";
+                                   << toQt(timeText(rowsRead_)) << "written to" << toQt(module_.FlatFileName) << "in"
+                                   << milliseconds << "ms";
     view_.ShowRunStatus("Rows of the Start at " + timeText(rowsRead_) + " (" + durationText(rowsRead_, now) + " ago)",
                         rowsText(rows) + ", written " + timeText(now) + "\n" + packetFileTip(), BoardHealth::Live);
 }
 
 void RunReport::RefreshFailed(const std::string& failure)
 {
-    ShowFailure(failure,
-                "Refresh failed: " + failure + " - the board keeps the last good refresh; the next refresh tries again");
+    ShowFailure(failure, "Refresh failed: " + failure +
+                             " - the board keeps the last good refresh; the next refresh tries again");
 }
 
 void RunReport::StartFailed(const std::string& failure, bool retrying)
@@ -106,6 +108,12 @@ void RunReport::StartRefused(const std::string& reason, bool retrying)
     ShowFailure(reason, "Start refused: " + reason + " - no run is started and " +
                             platform::toNativePath(module_.PacketPath) + " stays as it is" +
                             (retrying ? "; trying again at every tick" : ""));
+}
+
+void RunReport::ProgramRefused(const std::string& reason)
+{
+    qCCritical(boardfeedLog).noquote() << "Start refused:" << toQt(reason) << "- the program ends;"
+                                       << toQt(platform::toNativePath(module_.PacketPath)) << "stays as it is";
 }
 
 void RunReport::ShowFailure(const std::string& failure, const std::string& logged)

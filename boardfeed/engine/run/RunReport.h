@@ -36,6 +36,8 @@ public:
     // A Start that found no run to make (no stream to write, another program feeds the board):
     // the packet file stays as it is.
     void StartRefused(const std::string& reason, bool retrying);
+    // An unattended Start for a board that another program feeds: the program ends.
+    void ProgramRefused(const std::string& reason);
     void Stopped(long long passes, qint64 milliseconds);
     // Stop while a Start waited for the database.
     void StartAbandoned();
@@ -53,8 +55,8 @@ private:
     Clock clock_;
     OutageLog outage_;
     bool requeryEachRefresh_ = false;
-    QDateTime rowsRead_;    // when the Start read the rows that a run without re-query writes
-    QDateTime lastGood_;    // the last good refresh of this program
+    QDateTime rowsRead_; // when the Start read the rows that a run without re-query writes
+    QDateTime lastGood_; // the last good refresh of this program
 };
 
 } // namespace boardfeed

@@ -1,5 +1,5 @@
-#include "platform/core/NativeFileCalls.h"
 #include "platform/core/ProcessLock.h"
+#include "platform/core/NativeFileCalls.h"
 
 #include "FileHelpers.h"
 #include "TestEnvironment.h"
@@ -51,7 +51,8 @@ TEST(ProcessLock, MovesWithItsOwner)
 
 TEST(ProcessLock, AFileThatCannotBeMadeFailsWithTheReason)
 {
-    const ProcessLock lock = ProcessLock::take(testsupport::TestEnvironment::instance().root() + "/no-folder/board.lock");
+    const ProcessLock lock =
+        ProcessLock::take(testsupport::TestEnvironment::instance().root() + "/no-folder/board.lock");
     EXPECT_EQ(lock.outcome(), ProcessLock::Outcome::Failed);
     EXPECT_EQ(lock.error(), ENOENT);
 }
