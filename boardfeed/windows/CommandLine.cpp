@@ -30,7 +30,9 @@ CommandLine readCommandLine(const QStringList& arguments)
                                       QStringLiteral("[options]"));
     const QCommandLineOption start(QStringLiteral("start"),
                                    QStringLiteral("Starts a run once the window is loaded, as Start does. When the "
-                                                  "database cannot be opened, tries again at every tick."));
+                                                  "database cannot be opened or the stream has no flat file, tries "
+                                                  "again at every tick. When another Boardfeed feeds the packet file "
+                                                  "already, exits with status 1."));
     const QCommandLineOption stream(QStringLiteral("stream"),
                                     QStringLiteral("Selects stream <N> (1 to 20) instead of stream 1."),
                                     QStringLiteral("N"));

@@ -107,7 +107,7 @@ void Form1::Form_Load()
         streams_.setStream(kFirstStream);
         m_ui->Slider1->setValue(kIntervalAtLoad);
         run_.Interval();
-        setWindowTitle(toQt(stream.Path));
+        showTitle(stream.Path);
         m_ui->Label7->setText(toQt(stream.Path));
         if (!loaded.Failure.empty())
             platform::messageBoxes().showOk(loaded.Failure);
@@ -132,7 +132,7 @@ void Form1::VScroll1_Change(int value)
     platform::runHandler([this, value] {
         m_ui->Label5->setText(QString::number(value));
         const StreamShown stream = actions_.SelectStream(static_cast<int16_t>(value));
-        setWindowTitle(toQt(stream.Path));
+        showTitle(stream.Path);
         m_ui->Label7->setText(toQt(stream.Path));
     });
 }
@@ -203,10 +203,24 @@ void Form1::SetBeatColour(BeatColour colour)
     m_ui->Label6->setStyleSheet(QLatin1String(colour == BeatColour::RefreshDue ? kRefreshDueLook : kRefreshDoneLook));
 }
 
-void Form1::ShowRunStatus(const std::string& status, const std::string& details)
+void Form1::ShowRunStatus(const std::string& status, const std::string& details, BoardHealth health)
 {
     m_ui->Data1->setText(toQt(status));
     m_ui->Data1->setToolTip(toQt(details));
+    const bool stale = health == BoardHealth::Stale;
+    m_ui->Data1->setStyleSheet(stale ? QStringLiteral("color: %1;").arg(platform::failureColour(palette()).name())
+                                     : QString());
+    if (stale != boardStale_) {
+        boardStale_ = stale;
+        showTitle(titlePath_);
+    }
+}
+
+void Form1::showTitle(const std::string& streamPath)
+{
+    titlePath_ = streamPath;
+    // The title is what the task bar shows of a minimised window.
+    setWindowTitle(boardStale_ ? QStringLiteral("Board stale - ") + toQt(streamPath) : toQt(streamPath));
 }
 
 void Form1::HandOver()

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 class QLabel;
 class QTimer;
@@ -53,6 +54,8 @@ private:
     void connectControls();
     void Form_Load();
     void paintNow();
+    // The current stream's flat-file path, behind a fault mark while the board is stale.
+    void showTitle(const std::string& streamPath);
 
     void VScroll1_Change(int value);
     void Command1_Click();
@@ -76,7 +79,7 @@ private:
     void SetIntervalCaption(const std::string& caption) override;
     void SetBeatColour(BeatColour colour) override;
     void ShowActivity(const ActivityShown& shown) override;
-    void ShowRunStatus(const std::string& status, const std::string& details) override;
+    void ShowRunStatus(const std::string& status, const std::string& details, BoardHealth health) override;
     void HandOver() override;
     void HandOverWaitingUpTo(int milliseconds) override;
 
@@ -91,6 +94,8 @@ private:
     RunControl run_;
     bool loaded_ = false;
     bool handingOver_ = false;
+    bool boardStale_ = false;
+    std::string titlePath_;
     QElapsedTimer sincePainted_;
     QTimer* laterPaint_;                    // the paint held back during a run's hand-overs
     std::unique_ptr<Roster> roster_;        // created at its first showing

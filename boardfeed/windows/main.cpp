@@ -8,6 +8,7 @@
 #include "boardfeed/engine/credentials/PasswordSource.h"
 #include "boardfeed/engine/database/ActivityQuery.h"
 #include "boardfeed/engine/log/LogHandler.h"
+#include "boardfeed/engine/log/ProgramStartLine.h"
 #include "boardfeed/windows/CommandLine.h"
 #include "platform/core/ProgramControl.h"
 #include "platform/qt/ProgramCommandLine.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Boardfeed"));
     boardfeed::installLogHandler();
     QApplication application(argc, argv);
+    boardfeed::logProgramStart(BOARDFEED_VERSION);
     QApplication::setWindowIcon(platform::programIcon(QStringLiteral("org.wallboard.Boardfeed")));
     platform::endProgramOnRequest(application); // signals and the end of the session end it as Quit
 

@@ -1,14 +1,29 @@
 #pragma once
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace platform {
 
-// Ends the whole program at once from inside any handler: the open files of the file layer are
-// closed, then the process ends without running another handler or any destructor.
-[[noreturn]] void endProgram();
+// Ends the whole program at once from inside any handler: the hooks below run, the open files of
+// the file layer are closed, then the process ends with the exit status without running another
+// handler or any destructor.
+[[noreturn]] void endProgram(int exitStatus = EXIT_SUCCESS);
+
+// What must still happen when the program ends through endProgram, a last log line say: the hook
+// runs first, as long as this object lives. Hooks run in the order they were made.
+class AtProgramEnd {
+public:
+    explicit AtProgramEnd(std::function<void()> hook);
+    ~AtProgramEnd();
+    AtProgramEnd(const AtProgramEnd&) = delete;
+    AtProgramEnd& operator=(const AtProgramEnd&) = delete;
+
+private:
+    std::function<void()> hook_;
+};
 
 // What ends the process after the files are closed. Tests install one that throws, to catch the
 // end; nullptr goes back to the real end.

@@ -1,4 +1,5 @@
 #include "NativeFileCalls.h"
+#include "WindowsNative.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -14,33 +15,12 @@
 
 namespace platform::native {
 
-namespace {
-
-// A reader that holds the target open (the board's own software, a virus scanner) keeps it
-// only for a moment: the replacement is tried a few times before it fails.
-constexpr int kReplaceAttempts = 5;
-constexpr DWORD kReplacePauseMs = 20;
-
-// Paths are texts of the system code page, as the programs hold them.
 std::wstring wide(const std::string& path)
 {
     const int size = MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
     std::wstring converted(static_cast<std::size_t>(size), L'\0');
     MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), converted.data(), size);
     return converted;
-}
-
-// The replace call wants full paths with backslashes.
-std::wstring fullPath(const std::string& path)
-{
-    const std::wstring given = wide(path);
-    const DWORD size = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
-    if (size == 0)
-        return given;
-    std::wstring full(size, L'\0');
-    const DWORD length = GetFullPathNameW(given.c_str(), size, full.data(), nullptr);
-    full.resize(length);
-    return full;
 }
 
 bool heldByAnotherProgram(DWORD error)
@@ -61,6 +41,26 @@ int errnoOf(DWORD error)
     default:
         return heldByAnotherProgram(error) ? EACCES : EIO;
     }
+}
+
+namespace {
+
+// A reader that holds the target open (the board's own software, a virus scanner) keeps it
+// only for a moment: the replacement is tried a few times before it fails.
+constexpr int kReplaceAttempts = 5;
+constexpr DWORD kReplacePauseMs = 20;
+
+// The replace call wants full paths with backslashes.
+std::wstring fullPath(const std::string& path)
+{
+    const std::wstring given = wide(path);
+    const DWORD size = GetFullPathNameW(given.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return given;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(given.c_str(), size, full.data(), nullptr);
+    full.resize(length);
+    return full;
 }
 
 Handle openWith(const std::string& path, int flags, int& error)

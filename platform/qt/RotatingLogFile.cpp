@@ -1,6 +1,5 @@
 #include "platform/qt/RotatingLogFile.h"
 
-#include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
 
@@ -42,6 +41,7 @@ void RotatingLogFile::write(const QByteArray& line)
         rotate();
         if (!open())
             return;
+        file_.write(heading_);
     }
     file_.write(line);
     file_.flush();

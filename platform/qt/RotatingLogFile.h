@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 
-class QByteArray;
+#include <utility>
 
 namespace platform {
 
@@ -15,6 +16,9 @@ public:
     RotatingLogFile(QString path, qint64 capBytes, int keptFiles);
 
     void write(const QByteArray& line);
+    // A line that every new file begins with, until it is set empty again: what a reader of the
+    // newest file must not miss although it happened before the file began.
+    void setHeading(QByteArray line) { heading_ = std::move(line); }
 
     const QString& path() const { return path_; }
 
@@ -26,6 +30,7 @@ private:
     qint64 capBytes_;
     int keptFiles_;
     QFile file_;
+    QByteArray heading_;
 };
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "boardfeed/engine/log/LogHandler.h"
 
+#include "boardfeed/engine/log/RunLog.h"
+
 #include "platform/qt/RotatingLogFile.h"
 
 #include <QByteArray>
@@ -11,6 +13,7 @@
 #include <QtGlobal>
 
 #include <cstdio>
+#include <memory>
 
 namespace boardfeed {
 
@@ -36,22 +39,32 @@ const char* levelName(QtMsgType type)
     return "info";
 }
 
-platform::RotatingLogFile& logFile()
+struct LogFile {
+    QMutex oneAtATime; // Qt's own threads log too: one line at a time
+    std::unique_ptr<platform::RotatingLogFile> file;
+};
+
+LogFile& logFile()
 {
-    static platform::RotatingLogFile file(logFilePath(), kLogCapBytes, kKeptLogFiles);
-    return file;
+    static LogFile log;
+    return log;
+}
+
+QByteArray lineOf(QtMsgType type, const char* category, const QString& message)
+{
+    return QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + ' ' + levelName(type) + ' ' +
+           (category ? category : "default") + ": " + message.toUtf8() + '\n';
 }
 
 void writeMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    const QByteArray line = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + ' ' + levelName(type) +
-                            ' ' + (context.category ? context.category : "default") + ": " + message.toUtf8() + '\n';
-    // Qt's own threads log too: one line at a time.
-    static QMutex oneAtATime;
-    const QMutexLocker lock(&oneAtATime);
+    const QByteArray line = lineOf(type, context.category, message);
+    LogFile& log = logFile();
+    const QMutexLocker lock(&log.oneAtATime);
     std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stderr);
     std::fflush(stderr);
-    logFile().write(line);
+    if (log.file)
+        log.file->write(line);
 }
 
 } // namespace
@@ -69,6 +82,26 @@ QString logFilePath()
     return QDir::cleanPath(folder + QStringLiteral("/boardfeed.log"));
 }
 
-void installLogHandler() { qInstallMessageHandler(&writeMessage); }
+void installLogHandler() { installLogHandler(logFilePath(), kLogCapBytes, kKeptLogFiles); }
+
+void installLogHandler(const QString& path, qint64 capBytes, int keptFiles)
+{
+    LogFile& log = logFile();
+    {
+        const QMutexLocker lock(&log.oneAtATime);
+        log.file = std::make_unique<platform::RotatingLogFile>(path, capBytes, keptFiles);
+    }
+    qInstallMessageHandler(&writeMessage);
+}
+
+void keepAtTopOfLogFiles(const QString& message)
+{
+    const QByteArray line =
+        message.isEmpty() ? QByteArray() : lineOf(QtWarningMsg, boardfeedLog().categoryName(), message);
+    LogFile& log = logFile();
+    const QMutexLocker lock(&log.oneAtATime);
+    if (log.file)
+        log.file->setHeading(line);
+}
 
 } // namespace boardfeed

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 namespace boardfeed {
 
@@ -12,5 +13,11 @@ QString logFilePath();
 // the time, the level and the category. The log file is capped at 1 MiB and three earlier ones
 // are kept. Installed once, by main.
 void installLogHandler();
+// The same into another file with another cap, for the tests of what the file keeps.
+void installLogHandler(const QString& path, qint64 capBytes, int keptFiles);
+
+// A warning of Boardfeed's category with the message, timed now, that every new log file begins
+// with from now on; an empty message ends that.
+void keepAtTopOfLogFiles(const QString& message);
 
 } // namespace boardfeed

@@ -3,6 +3,7 @@
 #include "boardfeed/core/Module1.h"
 #include "boardfeed/core/query/ActivityStatement.h"
 #include "boardfeed/engine/database/ActivityQuery.h"
+#include "boardfeed/engine/log/RunLog.h"
 #include "boardfeed/engine/run/FlatFileLine.h"
 #include "boardfeed/engine/run/RunView.h"
 #include "boardfeed/engine/settings/DatabaseSettings.h"
@@ -11,20 +12,27 @@
 #include "platform/core/DriveMapping.h"
 #include "platform/core/MessageBoxes.h"
 #include "platform/core/PlatformError.h"
+#include "platform/core/ProgramControl.h"
+#include "platform/qt/QtText.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QSettings>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace boardfeed {
 
 using platform::PlatformError;
+using platform::toQt;
 
 RunControl::RunControl(Module1& module, ActivityQuery& query, RunView& view, Clock clock)
-    : module_(module), query_(query), view_(view), clock_(std::move(clock)), report_(module, view, clock_)
+    : module_(module), query_(query), view_(view), clock_(std::move(clock)), report_(module, view, clock_),
+      programEnd_([this] { report_.ProgramEnds(module_.Running || startRetries_); })
 {
 }
 
@@ -43,8 +51,26 @@ void RunControl::StartRun(Attended attended)
         explicit UnderWay(bool& f) : flag(f) { flag = true; }
         ~UnderWay() { flag = false; }
     } underWay(startUnderWay_);
+    // The board stays locked while a Start retries; otherwise only as long as its run.
+    struct LockedForTheRun {
+        RunControl& run;
+        ~LockedForTheRun()
+        {
+            if (!run.startRetries_)
+                run.boardLock_.reset();
+        }
+    } lockedForTheRun{*this};
 
-    startWaitsForDatabase_ = false;
+    const bool retry = std::exchange(startRetries_, false);
+    if (retry && module_.FlatFileName.empty())
+        ReloadStreams(); // the roster may have been made or filled since
+    if (const auto missing = MissingStream()) {
+        Refuse(attended, *missing);
+        return;
+    }
+    if (!view_.SingleShotSelected() && !LockBoard(attended))
+        return;
+
     view_.SetConfigureAndIntervalVisible(false);
     view_.HideStreamSlider();
     module_.SeverityTwoClause = view_.SeverityTwoTicked() ? kSeverityTwoClause : std::string();
@@ -61,7 +87,7 @@ void RunControl::StartRun(Attended attended)
             ReturnToIdleAfter(platform::errorMessage(failure));
             return;
         }
-        startWaitsForDatabase_ = true;
+        startRetries_ = true;
         view_.SetStopVisible(true);
         report_.StartFailed(platform::errorMessage(failure), true);
         return;
@@ -86,6 +112,70 @@ void RunControl::StartRun(Attended attended)
         return;
     }
     view_.SetConfigureAndIntervalVisible(true);
+}
+
+void RunControl::ReloadStreams()
+{
+    if (module_.StreamIndex < 1 || module_.StreamIndex > Module1::kMaxStreams)
+        return;
+    module_.LoadStreamTable();
+    module_.FlatFileName = module_.StreamFile.at(module_.StreamIndex);
+    module_.LogFileName = module_.FlatFileName;
+    module_.StreamCaption = module_.FlatFileName;
+}
+
+std::optional<std::string> RunControl::MissingStream() const
+{
+    if (!module_.FlatFileName.empty())
+        return std::nullopt;
+    if (!QFileInfo::exists(toQt(platform::toNativePath(module_.RosterPath))))
+        return "there is no stream to write: the roster file " + module_.RosterPath + " does not exist";
+    return "stream " + std::to_string(module_.StreamIndex) + " has no flat file to write in the roster file " +
+           module_.RosterPath;
+}
+
+bool RunControl::LockBoard(Attended attended)
+{
+    if (boardLock_ && boardLock_->held())
+        return true;
+    const std::string packetFile = platform::toNativePath(module_.PacketPath);
+    platform::createDriveFolderFor(module_.PacketPath);
+    const std::string lockFile = packetFile + ".lock";
+    boardLock_ = platform::ProcessLock::take(lockFile);
+    switch (boardLock_->outcome()) {
+    case platform::ProcessLock::Outcome::Held:
+        return true;
+    case platform::ProcessLock::Outcome::Failed:
+        // Where no lock file can be made the run goes on: the board is not to go dark for it.
+        qCWarning(boardfeedLog).noquote()
+            << "The lock file" << toQt(lockFile) << "cannot be made (" << std::strerror(boardLock_->error())
+            << "): a second Boardfeed on this board would not be stopped";
+        return true;
+    case platform::ProcessLock::Outcome::HeldByAnother:
+        break;
+    }
+    const long holder = boardLock_->holder();
+    const std::string reason =
+        packetFile + " is already fed by " +
+        (holder > 0 ? "Boardfeed process " + std::to_string(holder) : std::string("another Boardfeed")) + " (" +
+        lockFile + ")";
+    boardLock_.reset();
+    if (attended == Attended::Yes) {
+        Refuse(attended, reason);
+        return false;
+    }
+    report_.ProgramRefused(reason);
+    platform::endProgram(EXIT_FAILURE); // one board, one feeder: a second unattended one has nothing to do
+}
+
+void RunControl::Refuse(Attended attended, const std::string& reason)
+{
+    const bool retrying = attended == Attended::No;
+    startRetries_ = retrying;
+    report_.StartRefused(reason, retrying);
+    if (attended == Attended::Yes)
+        platform::messageBoxes().showOk("Start refused: " + reason + ". The board keeps " +
+                                        platform::toNativePath(module_.PacketPath) + " as it is.");
 }
 
 void RunControl::ReturnToIdleAfter(const std::string& failure)
@@ -129,8 +219,9 @@ void RunControl::Stop()
     module_.Running = false;
     giveUpWait_ = true;
     view_.SetConfigureAndIntervalVisible(true);
-    if (startWaitsForDatabase_) {
-        startWaitsForDatabase_ = false;
+    if (startRetries_) {
+        startRetries_ = false;
+        boardLock_.reset();
         view_.SetStopVisible(false);
         report_.StartAbandoned();
     }
@@ -142,11 +233,11 @@ void RunControl::Beat()
     view_.SetBeatColour(module_.CycleDone ? BeatColour::RefreshDone : BeatColour::RefreshDue);
     // Posted, not run here: a run started inside the timer's own handler would get no further
     // ticks from it.
-    if (startWaitsForDatabase_)
+    if (startRetries_)
         QMetaObject::invokeMethod(
             &retryContext_,
             [this] {
-                if (startWaitsForDatabase_)
+                if (startRetries_)
                     StartUnattended();
             },
             Qt::QueuedConnection);

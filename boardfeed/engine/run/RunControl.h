@@ -8,6 +8,9 @@
 #include "boardfeed/engine/settings/DatabaseSettings.h"
 #include "boardfeed/engine/settings/RunSettings.h"
 
+#include "platform/core/ProcessLock.h"
+#include "platform/core/ProgramControl.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
@@ -35,10 +38,15 @@ public:
 
     // "&Start": opens the activity query, then makes a single shot or a continuous run, by the
     // start mode. Ignored while a run is under way. A failure of the database is shown in one
-    // message box; the run ends and the window returns to its idle state.
+    // message box; the run ends and the window returns to its idle state. No run starts, and the
+    // packet file stays as it is, when the current stream has no flat file or when another
+    // program holds the lock file beside the packet file (<packet file>.lock), which a
+    // continuous run holds until it ends: a box says why.
     void Start();
-    // Start without anyone at the window: a failure of the database shows no box; the run
-    // waits with "S&top" shown and tries again at every tick, until it starts or Stop.
+    // Start without anyone at the window: a failure of the database or a missing stream shows no
+    // box; the run waits and tries again at every tick (a missing stream after reading the roster
+    // file again), until it starts or Stop. A packet file that another program feeds ends the
+    // program with status 1.
     void StartUnattended();
     // "S&top": the run ends after its current pass; a Start waiting for the database gives up.
     void Stop();
@@ -57,6 +65,11 @@ private:
     enum class Attended { Yes, No };
 
     void StartRun(Attended attended);
+    void ReloadStreams();
+    std::optional<std::string> MissingStream() const;
+    // True when the run may feed the packet file; a refused unattended start ends the program.
+    bool LockBoard(Attended attended);
+    void Refuse(Attended attended, const std::string& reason);
     void SingleShot();
     void Refresh(bool firstOfRun);
     void ConvertWhenChanged();
@@ -107,7 +120,9 @@ private:
     QElapsedTimer sinceConversion_;
     bool giveUpWait_ = false;
     bool startUnderWay_ = false;
-    bool startWaitsForDatabase_ = false;
+    bool startRetries_ = false; // an unattended Start tries again at the next tick
+    std::optional<platform::ProcessLock> boardLock_;
+    platform::AtProgramEnd programEnd_; // the log says when the program ends, by whatever way
 };
 
 } // namespace boardfeed

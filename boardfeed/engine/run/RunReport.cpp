@@ -28,11 +28,16 @@ std::string rowsText(int rows) { return counted(rows, "row", "rows"); }
 } // namespace
 
 RunReport::RunReport(const Module1& module, RunView& view, Clock clock)
-    : module_(module), view_(view), clock_(std::move(clock))
+    : module_(module), view_(view), clock_(std::move(clock)), outage_(clock_)
 {
 }
 
-QString RunReport::now() const { return clock_().time().toString(QStringLiteral("HH:mm:ss")); }
+std::string RunReport::timeText(const QDateTime& when) const
+{
+    const QString format =
+        when.date() == clock_().date() ? QStringLiteral("HH:mm:ss") : QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    return platform::fromQt(when.toString(format));
+}
 
 std::string RunReport::packetFileTip() const
 {
@@ -40,7 +45,11 @@ std::string RunReport::packetFileTip() const
            platform::fromQt(QDir::toNativeSeparators(toQt(platform::toNativePath(module_.PacketPath))));
 }
 
-void RunReport::Connecting() { view_.ShowRunStatus("Connecting ...", packetFileTip()); }
+// A board that was stale stays shown as stale while the database is asked again.
+void RunReport::Connecting()
+{
+    view_.ShowRunStatus("Connecting ...", packetFileTip(), outage_.UnderWay() ? BoardHealth::Stale : BoardHealth::Live);
+}
 
 void RunReport::Started(bool singleShot, int passIntervalMs, bool requeryEachRefresh, const std::string& serverName)
 {
@@ -49,6 +58,8 @@ void RunReport::Started(bool singleShot, int passIntervalMs, bool requeryEachRef
                                        << toQt(module_.FlatFileName);
         return;
     }
+    rowsRead_ = clock_();
+    requeryEachRefresh_ = requeryEachRefresh;
     qCInfo(boardfeedLog).noquote() << "Start: continuous run of stream" << module_.StreamIndex << "from"
                                    << toQt(module_.FlatFileName) << "into"
                                    << toQt(platform::toNativePath(module_.PacketPath)) << "- the database server is"
@@ -62,38 +73,60 @@ void RunReport::Started(bool singleShot, int passIntervalMs, bool requeryEachRef
 
 void RunReport::SingleShotWritten()
 {
-    failing_ = false;
-    view_.ShowRunStatus("Single shot " + platform::fromQt(now()), packetFileTip());
+    view_.ShowRunStatus("Single shot " + timeText(clock_()), packetFileTip(), BoardHealth::Live);
 }
 
 void RunReport::Refreshed(int rows, qint64 milliseconds)
 {
-    if (failing_)
-        qCInfo(boardfeedLog).noquote() << "Recovered: the board is live again";
-    failing_ = false;
-    qCInfo(boardfeedLog).noquote() << "Refresh:" << toQt(rowsText(rows)) << "written to" << toQt(module_.FlatFileName)
-                                   << "in" << milliseconds << "ms";
-    view_.ShowRunStatus("Refreshed " + platform::fromQt(now()) + ", " + rowsText(rows), packetFileTip());
+    const QDateTime now = clock_();
+    outage_.Ended();
+    lastGood_ = now;
+    if (requeryEachRefresh_) {
+        qCInfo(boardfeedLog).noquote() << "Refresh:" << toQt(rowsText(rows)) << "written to"
+                                       << toQt(module_.FlatFileName) << "in" << milliseconds << "ms";
+        view_.ShowRunStatus("Refreshed " + timeText(now) + " with " + rowsText(rows), packetFileTip(),
+                            BoardHealth::Live);
+        return;
+    }
+    // Without re-query the board shows the rows the Start read, however often they are written.
+    qCInfo(boardfeedLog).noquote() << "Refresh:" << toQt(rowsText(rows)) << "of the Start at"
+                                   << toQt(timeText(rowsRead_)) << "written to" << toQt(module_.FlatFileName) << "in"
+                                   << milliseconds << "ms";
+    view_.ShowRunStatus("Rows of the Start at " + timeText(rowsRead_) + " (" + durationText(rowsRead_, now) + " ago)",
+                        rowsText(rows) + ", written " + timeText(now) + "\n" + packetFileTip(), BoardHealth::Live);
 }
 
 void RunReport::RefreshFailed(const std::string& failure)
 {
-    qCWarning(boardfeedLog).noquote() << "Refresh failed:" << toQt(failure)
-                                      << "- the board keeps the last good refresh; the next refresh tries again";
-    ShowFailure(failure);
+    ShowFailure(failure, "Refresh failed: " + failure +
+                             " - the board keeps the last good refresh; the next refresh tries again");
 }
 
 void RunReport::StartFailed(const std::string& failure, bool retrying)
 {
-    const QString retry = retrying ? QStringLiteral(" - trying again at every tick") : QString();
-    qCWarning(boardfeedLog).noquote() << "Start failed:" << toQt(failure) + retry;
-    ShowFailure(failure);
+    ShowFailure(failure, "Start failed: " + failure + (retrying ? " - trying again at every tick" : ""));
 }
 
-void RunReport::ShowFailure(const std::string& failure)
+void RunReport::StartRefused(const std::string& reason, bool retrying)
 {
-    failing_ = true;
-    view_.ShowRunStatus("Failed " + platform::fromQt(now()) + ", board kept", packetFileTip() + "\n" + failure);
+    ShowFailure(reason, "Start refused: " + reason + " - no run is started and " +
+                            platform::toNativePath(module_.PacketPath) + " stays as it is" +
+                            (retrying ? "; trying again at every tick" : ""));
+}
+
+void RunReport::ProgramRefused(const std::string& reason)
+{
+    qCCritical(boardfeedLog).noquote() << "Start refused:" << toQt(reason) << "- the program ends;"
+                                       << toQt(platform::toNativePath(module_.PacketPath)) << "stays as it is";
+}
+
+void RunReport::ShowFailure(const std::string& failure, const std::string& logged)
+{
+    outage_.Failed(logged);
+    const std::string lastGood =
+        lastGood_.isValid() ? "last good refresh " + timeText(lastGood_) : std::string("no good refresh yet");
+    view_.ShowRunStatus("Board stale since " + timeText(outage_.Since()) + ": " + failure + " (" + lastGood + ")",
+                        packetFileTip() + "\nLast failure " + timeText(clock_()), BoardHealth::Stale);
 }
 
 void RunReport::Stopped(long long passes, qint64 milliseconds)
@@ -109,5 +142,13 @@ void RunReport::FilesChecked(const std::string& why, int passIntervalMs)
 }
 
 void RunReport::StartAbandoned() { qCInfo(boardfeedLog).noquote() << "Stop: no run was started"; }
+
+void RunReport::ProgramEnds(bool runUnderWay)
+{
+    if (runUnderWay)
+        qCInfo(boardfeedLog).noquote() << "Stop: the program ends, and the run with it";
+    else
+        qCInfo(boardfeedLog).noquote() << "End: the program ends";
+}
 
 } // namespace boardfeed

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "boardfeed/engine/run/OutageLog.h"
+
 #include <QDateTime>
 
 #include <functional>
@@ -10,10 +12,11 @@ namespace boardfeed {
 class Module1;
 class RunView;
 
-// What a run tells the operator: the strip of the main window shows the last refresh or the
-// last failure, its tooltip the packet file; the log gets a line for every Start, Stop, refresh,
-// failure and recovery. No line holds a password: failures come with the database's own message,
-// which never holds the connect string.
+// What a run tells the operator: the strip of the main window says where the board's rows come
+// from and how old they are, or since when the board is stale and why, its tooltip the packet
+// file; the log gets a line for every Start, Stop and refresh, and for an outage its beginning, an
+// hourly reminder and its end (OutageLog). No line holds a password: failures come with the
+// database's own message, which never holds the connect string.
 class RunReport {
 public:
     using Clock = std::function<QDateTime()>;
@@ -22,6 +25,7 @@ public:
 
     // The database is being opened and read.
     void Connecting();
+    // The query has read the rows of this Start.
     void Started(bool singleShot, int passIntervalMs, bool requeryEachRefresh, const std::string& serverName);
     void SingleShotWritten();
     void Refreshed(int rows, qint64 milliseconds);
@@ -29,21 +33,32 @@ public:
     void RefreshFailed(const std::string& failure);
     // The database could not be opened at Start; retrying: the run tries again at every tick.
     void StartFailed(const std::string& failure, bool retrying);
+    // A Start that found no run to make (no stream to write, another program feeds the board):
+    // the packet file stays as it is.
+    void StartRefused(const std::string& reason, bool retrying);
+    // An unattended Start for a board that another program feeds: the program ends.
+    void ProgramRefused(const std::string& reason);
     void Stopped(long long passes, qint64 milliseconds);
     // The system gives no notifications of the files' changes: the run looks at them itself.
     void FilesChecked(const std::string& why, int passIntervalMs);
     // Stop while a Start waited for the database.
     void StartAbandoned();
+    // The program ends, by Quit, a signal or the end of the session; runUnderWay: a run ends with it.
+    void ProgramEnds(bool runUnderWay);
 
 private:
-    void ShowFailure(const std::string& failure);
+    void ShowFailure(const std::string& failure, const std::string& logged);
     std::string packetFileTip() const;
-    QString now() const;
+    // The time, with its date in front when that is not today's.
+    std::string timeText(const QDateTime& when) const;
 
     const Module1& module_;
     RunView& view_;
     Clock clock_;
-    bool failing_ = false; // the last refresh or Start failed; the next success is a recovery
+    OutageLog outage_;
+    bool requeryEachRefresh_ = false;
+    QDateTime rowsRead_; // when the Start read the rows that a run without re-query writes
+    QDateTime lastGood_; // the last good refresh of this program
 };
 
 } // namespace boardfeed

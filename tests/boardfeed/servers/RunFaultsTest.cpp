@@ -52,14 +52,17 @@ struct SwitchablePassword : boardfeed::PasswordSource {
 
 // The run's strip as the tests read it: every text it showed, the last one first to hand.
 struct WatchedView : enginetest::LiveRunView {
-    void ShowRunStatus(const std::string& text, const std::string& details) override
+    void ShowRunStatus(const std::string& text, const std::string& details, boardfeed::BoardHealth shown) override
     {
-        LiveRunView::ShowRunStatus(text, details);
-        shown.push_back(text);
+        LiveRunView::ShowRunStatus(text, details, shown);
+        texts.push_back(text);
     }
-    bool saysRefreshed() const { return status.rfind("Refreshed", 0) == 0; }
-    bool saysFailed() const { return status.rfind("Failed", 0) == 0; }
-    std::vector<std::string> shown;
+    bool saysRefreshed() const
+    {
+        return health == boardfeed::BoardHealth::Live && (status.rfind("Refreshed", 0) == 0 || status.rfind("Rows", 0) == 0);
+    }
+    bool saysFailed() const { return health == boardfeed::BoardHealth::Stale; }
+    std::vector<std::string> texts;
 };
 
 class RunOnServer : public ::testing::Test {
@@ -207,7 +210,7 @@ TEST_P(RunOnHungServer, StopGivesUpAStartThatWaitsForIt)
 
     EXPECT_EQ(enginetest::LogCapture::linesStartingWith("Stop: no run was started").size(), 1u);
     EXPECT_TRUE(enginetest::LogCapture::linesStartingWith("Start failed").empty());
-    EXPECT_NE(std::find(view.shown.begin(), view.shown.end(), "Connecting ..."), view.shown.end());
+    EXPECT_NE(std::find(view.texts.begin(), view.texts.end(), "Connecting ..."), view.texts.end());
     EXPECT_FALSE(module.Running);
     EXPECT_FALSE(testsupport::fileExists(enginetest::onDrive("feed.txt")));
     EXPECT_TRUE(boxes.notices.empty());

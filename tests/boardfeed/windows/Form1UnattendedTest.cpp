@@ -8,6 +8,7 @@
 #include "boardfeed/windows/Form1.h"
 
 #include "platform/core/SequentialFiles.h"
+#include "platform/widgets/WindowLook.h"
 
 #include "Scripted.h"
 #include "WindowTestSupport.h"
@@ -87,9 +88,10 @@ TEST_F(Form1UnattendedTest, StartWithStreamTwoRunsThatStreamAndTheStripTellsTheR
     EXPECT_EQ(find<QLabel>("Label5")->text(), "2");
     EXPECT_EQ(windowtest::rowsOf("flat2.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"}));
     EXPECT_EQ(windowtest::packetRecords(), 3u);
-    EXPECT_TRUE(data1()->text().startsWith("Refreshed ")) << data1()->text().toStdString();
-    EXPECT_TRUE(data1()->text().endsWith(", 3 rows")) << data1()->text().toStdString();
-    EXPECT_EQ(data1()->toolTip().toStdString(), "Packet file: " + testsupport::onDrive("Wall.pak"));
+    EXPECT_TRUE(data1()->text().startsWith("Rows of the Start at ")) << data1()->text().toStdString();
+    EXPECT_TRUE(data1()->toolTip().startsWith("3 rows, written ")) << data1()->toolTip().toStdString();
+    EXPECT_TRUE(data1()->toolTip().endsWith(QString::fromStdString("Packet file: " + testsupport::onDrive("Wall.pak"))))
+        << data1()->toolTip().toStdString();
     EXPECT_FALSE(visible("Command4"));
     EXPECT_TRUE(boxes.notices.empty());
 }
@@ -133,9 +135,12 @@ TEST_F(Form1UnattendedTest, AFailingStartIsTriedAgainAtEveryTickWithoutABox)
 
     EXPECT_TRUE(boxes.notices.empty());
     EXPECT_TRUE(visible("Command4")) << "Stop can end the waiting";
-    EXPECT_TRUE(data1()->text().startsWith("Failed ")) << data1()->text().toStdString();
-    EXPECT_TRUE(data1()->text().endsWith(", board kept")) << data1()->text().toStdString();
-    EXPECT_TRUE(data1()->toolTip().contains("C:/activity.sqlite")) << data1()->toolTip().toStdString();
+    EXPECT_TRUE(data1()->text().startsWith("Board stale since ")) << data1()->text().toStdString();
+    EXPECT_TRUE(data1()->text().contains("C:/activity.sqlite")) << data1()->text().toStdString();
+    EXPECT_TRUE(data1()->text().endsWith("(no good refresh yet)")) << data1()->text().toStdString();
+    EXPECT_EQ(form.windowTitle().toStdString(), "Board stale - C:/flat1.txt");
+    EXPECT_TRUE(data1()->styleSheet().contains(platform::failureColour(form.palette()).name()))
+        << data1()->styleSheet().toStdString();
 
     windowtest::useActivities(windowtest::threeProblems());
     stopWhen([] { return testsupport::existsOnDrive("Wall.pak"); });
@@ -143,7 +148,9 @@ TEST_F(Form1UnattendedTest, AFailingStartIsTriedAgainAtEveryTickWithoutABox)
     QCoreApplication::processEvents();
 
     EXPECT_EQ(windowtest::rowsOf("flat1.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"}));
-    EXPECT_TRUE(data1()->text().startsWith("Refreshed ")) << data1()->text().toStdString();
+    EXPECT_TRUE(data1()->text().startsWith("Rows of the Start at ")) << data1()->text().toStdString();
+    EXPECT_EQ(form.windowTitle().toStdString(), "C:/flat1.txt") << "the live board's title has no fault mark";
+    EXPECT_TRUE(data1()->styleSheet().isEmpty());
     EXPECT_TRUE(boxes.notices.empty());
 }
 

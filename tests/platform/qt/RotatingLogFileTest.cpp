@@ -56,4 +56,19 @@ TEST_F(RotatingLogFileTest, ALineLongerThanTheCapStillGetsAFileOfItsOwn)
     EXPECT_EQ(bytes(".1"), "short\n");
 }
 
+TEST_F(RotatingLogFileTest, EveryNewFileBeginsWithTheHeadingWhileItIsSet)
+{
+    platform::RotatingLogFile log(logPath(), 30, 3);
+    log.write("before\n");
+    log.setHeading("outage began\n");
+    for (char line = 'a'; line <= 'c'; ++line)
+        log.write(QByteArray(9, line) + '\n');
+    log.setHeading({});
+    log.write(QByteArray(20, 'd') + '\n');
+
+    EXPECT_EQ(bytes(".2"), "before\naaaaaaaaa\nbbbbbbbbb\n") << "the file that was open keeps its start";
+    EXPECT_EQ(bytes(".1"), "outage began\nccccccccc\n");
+    EXPECT_EQ(bytes(), std::string(20, 'd') + "\n") << "a heading set empty is no longer written";
+}
+
 } // namespace

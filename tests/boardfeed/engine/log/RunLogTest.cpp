@@ -2,6 +2,7 @@
 // message there and to standard error.
 #include "boardfeed/engine/log/RunLog.h"
 #include "boardfeed/engine/log/LogHandler.h"
+#include "boardfeed/engine/run/OutageLog.h"
 
 #include "FileHelpers.h"
 #include "TestEnvironment.h"
@@ -51,6 +52,31 @@ TEST_F(RunLogTest, TheHandlerWritesEachMessageAsOneLineOfTheFile)
     EXPECT_TRUE(lines[1].endsWith(" warning wallboard.boardfeed: Refresh failed")) << lines[1].toStdString();
     EXPECT_TRUE(QDateTime::fromString(lines[0].section(' ', 0, 0), Qt::ISODateWithMs).isValid())
         << lines[0].toStdString();
+}
+
+TEST_F(RunLogTest, ARotationKeepsTheLineWhereThePresentOutageBegan)
+{
+    const QString path = QString::fromStdString(folder + "/boardfeed.log");
+    boardfeed::installLogHandler(path, 2000, 3);
+    const auto firstLine = [&] {
+        return QString::fromStdString(testsupport::readBytes(path.toStdString())).section('\n', 0, 0);
+    };
+    const auto fillTheFileTwice = [] {
+        for (int line = 0; line < 50; ++line)
+            qCInfo(boardfeedLog).noquote() << QString(80, QLatin1Char('x'));
+    };
+    {
+        boardfeed::OutageLog outage(&QDateTime::currentDateTime);
+        outage.Failed("Refresh failed: the server is gone");
+        fillTheFileTwice();
+        EXPECT_TRUE(
+            firstLine().contains(" warning wallboard.boardfeed: Board stale: Refresh failed: the server is gone"))
+            << firstLine().toStdString();
+        outage.Ended();
+        fillTheFileTwice();
+    }
+    qInstallMessageHandler(nullptr);
+    EXPECT_FALSE(firstLine().contains("Board stale")) << "an outage that ended is no longer repeated";
 }
 
 } // namespace

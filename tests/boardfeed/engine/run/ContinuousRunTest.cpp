@@ -245,8 +245,8 @@ TEST_F(ContinuousRunTest, AConversionThatCouldNotWriteThePacketFileKeepsTheBoard
     });
     after(150, [&] {
         EXPECT_EQ(packet(), board) << "the failed conversion kept the board";
-        EXPECT_EQ(view.status.rfind("Failed", 0), 0u) << view.status;
-        EXPECT_NE(view.statusDetails.find("Wall.pak was not written"), std::string::npos) << view.statusDetails;
+        EXPECT_EQ(view.status.rfind("Board stale since", 0), 0u) << view.status;
+        EXPECT_NE(view.status.find("Wall.pak was not written"), std::string::npos) << view.status;
         fullDisk.reset();
     });
     after(100, [&] { EXPECT_EQ(packet(), board) << "not tried again at every pass"; });
@@ -343,22 +343,23 @@ TEST_F(ContinuousRunTest, ADatabaseGoneDuringTheRunKeepsTheBoardAndItsReturnReco
         boardBefore = packet();
         testsupport::removeOnDrive("activity.sqlite");
     });
-    when([&] { return view.status.rfind("Failed", 0) == 0; },
+    when([&] { return view.status.rfind("Board stale since ", 0) == 0; },
          [&] {
-             EXPECT_NE(view.status.find("board kept"), std::string::npos) << view.status;
+             EXPECT_NE(view.status.find("(last good refresh "), std::string::npos) << view.status;
              ASSERT_NE(query.ActivityRs, nullptr) << "the rows of the last good refresh are kept";
              query.ShowFirstActivity();
              EXPECT_EQ(query.CurrentActivity().activityNumber, "300");
-             EXPECT_NE(view.statusDetails.find("C:/activity.sqlite"), std::string::npos) << view.statusDetails;
+             EXPECT_NE(view.status.find("C:/activity.sqlite"), std::string::npos) << view.status;
              EXPECT_NE(view.statusDetails.find(onDrive("Wall.pak")), std::string::npos) << view.statusDetails;
          });
     after(250, [&] {
         EXPECT_EQ(bytesOf("feed.txt"), flatBefore) << "the flat file of the last good refresh";
         EXPECT_EQ(packet(), boardBefore);
-        EXPECT_GE(LogCapture::linesStartingWith("Refresh failed:").size(), 2u) << "every refresh tries again";
+        EXPECT_EQ(LogCapture::linesStartingWith("Board stale: Refresh failed:").size(), 1u)
+            << "one warning for the outage, however many refreshes fail";
         enginetest::useActivities({enginetest::problem(77, 101, "ACME")});
     });
-    when([&] { return view.status.rfind("Refreshed", 0) == 0; },
+    when([&] { return view.status.rfind("Refreshed ", 0) == 0; },
          [&] {
              EXPECT_EQ(rowsOf("feed.txt"), (Rows{" 1; 77"}));
              run.Stop();

@@ -48,10 +48,11 @@ public:
     void SetIntervalCaption(const std::string& caption) override { intervalCaption = caption; }
     void SetBeatColour(BeatColour colour) override { beats.push_back(colour); }
     void ShowActivity(const boardfeed::ActivityShown& row) override { shown.push_back(row); }
-    void ShowRunStatus(const std::string& text, const std::string& details) override
+    void ShowRunStatus(const std::string& text, const std::string& details, boardfeed::BoardHealth shown) override
     {
         status = text;
         statusDetails = details;
+        health = shown;
     }
     // The pass's hand-over counts with the walk's: the script numbers them all.
     void HandOverWaitingUpTo(int milliseconds) override
@@ -84,6 +85,7 @@ public:
     std::vector<boardfeed::ActivityShown> shown;
     std::string status = "Data1";
     std::string statusDetails;
+    boardfeed::BoardHealth health = boardfeed::BoardHealth::Live;
     std::vector<int> waits; // what each pass's hand-over was allowed to wait
     int handOvers = 0;
     std::map<int, std::function<void()>> script;
@@ -248,10 +250,9 @@ TEST_F(RunControlTest, AFlatFileThatCannotBeOpenedFailsTheRefreshKeepsTheBoardAn
     EXPECT_EQ(shownNumbers(), (Rows{"300", "300", "200", "500"}));
     EXPECT_TRUE(boxes.notices.empty());
     EXPECT_EQ(bytesOf("Wall.pak"), "old") << "the board keeps what it had";
-    EXPECT_EQ(view.status.rfind("Failed", 0), 0u) << view.status;
-    EXPECT_NE(view.statusDetails.find("the flat file C:/no such folder/feed.txt cannot be written: Error "),
-              std::string::npos)
-        << view.statusDetails;
+    EXPECT_EQ(view.status.rfind("Board stale since", 0), 0u) << view.status;
+    EXPECT_NE(view.status.find("the flat file C:/no such folder/feed.txt cannot be written: Error "), std::string::npos)
+        << view.status;
     EXPECT_EQ(platform::SequentialFiles::instance().freeFile(), 1) << "no file number is left open";
 }
 
@@ -330,18 +331,21 @@ TEST_F(UnattendedStartTest, AFailingStartShowsNoBoxAndTriesAgainAtEveryTickUntil
 
     EXPECT_TRUE(boxes.notices.empty());
     EXPECT_TRUE(view.stopVisible) << "Stop gives up the start";
-    EXPECT_EQ(view.status.rfind("Failed", 0), 0u) << view.status;
-    EXPECT_NE(view.statusDetails.find("C:/activity.sqlite"), std::string::npos) << view.statusDetails;
+    EXPECT_EQ(view.status.rfind("Board stale since 08:30:15: ", 0), 0u) << view.status;
+    EXPECT_NE(view.status.find("C:/activity.sqlite"), std::string::npos) << view.status;
+    EXPECT_EQ(view.health, boardfeed::BoardHealth::Stale);
     tickAndHandleEvents();
     tickAndHandleEvents();
-    EXPECT_EQ(enginetest::LogCapture::linesStartingWith("Start failed:").size(), 3u);
+    EXPECT_EQ(enginetest::LogCapture::linesStartingWith("Board stale: Start failed:").size(), 1u)
+        << "one warning for the outage, not one per try";
     EXPECT_EQ(view.handOvers, 0);
 
     enginetest::useActivities(enginetest::threeProblems());
     stopAt(4);
     tickAndHandleEvents();
     EXPECT_EQ(rowsOf("feed.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"}));
-    EXPECT_EQ(view.status.rfind("Refreshed", 0), 0u) << view.status;
+    EXPECT_EQ(view.status, "Rows of the Start at 08:30:15 (0 s ago)");
+    EXPECT_EQ(view.health, boardfeed::BoardHealth::Live);
     EXPECT_EQ(enginetest::LogCapture::linesStartingWith("Recovered").size(), 1u);
     EXPECT_FALSE(view.stopVisible);
     EXPECT_TRUE(boxes.notices.empty());
@@ -358,7 +362,7 @@ TEST_F(UnattendedStartTest, StopEndsTheRetries)
     enginetest::useActivities(enginetest::threeProblems());
     tickAndHandleEvents();
     EXPECT_EQ(view.handOvers, 0) << "no run started";
-    EXPECT_EQ(enginetest::LogCapture::linesStartingWith("Start failed:").size(), 1u);
+    EXPECT_EQ(enginetest::LogCapture::linesStartingWith("Board stale: Start failed:").size(), 1u);
     EXPECT_EQ(enginetest::LogCapture::linesStartingWith("Stop: no run").size(), 1u);
 }
 
@@ -374,7 +378,8 @@ TEST_F(UnattendedStartTest, TheLogTellsStartRefreshesAndStop)
     EXPECT_NE(lines[0].find("C:/feed.txt"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find(enginetest::onDrive("Wall.pak")), std::string::npos) << lines[0];
     for (const std::size_t refresh : {1u, 2u})
-        EXPECT_TRUE(std::regex_match(lines[refresh], std::regex("Refresh: 3 rows written to C:/feed.txt in [0-9]+ ms")))
+        EXPECT_TRUE(std::regex_match(
+            lines[refresh], std::regex("Refresh: 3 rows of the Start at 08:30:15 written to C:/feed.txt in [0-9]+ ms")))
             << lines[refresh];
     EXPECT_TRUE(std::regex_match(lines[3], std::regex("Stop: the run ended after 2 passes in [0-9]+ ms"))) << lines[3];
 }
@@ -388,7 +393,9 @@ TEST_F(UnattendedStartTest, NoLogLineAndNoStatusHoldsThePassword)
     tickAndHandleEvents();
     run.Start(); // the box of an attended Start is logged as well
 
-    ASSERT_EQ(enginetest::LogCapture::linesStartingWith("Start failed:").size(), 3u);
+    ASSERT_EQ(enginetest::LogCapture::linesStartingWith("Board stale: Start failed:").size(), 1u);
+    ASSERT_EQ(boxes.notices.size(), 1u);
+    EXPECT_EQ(boxes.notices[0].find(password), std::string::npos) << boxes.notices[0];
     for (const std::string& line : enginetest::LogCapture::lines())
         EXPECT_EQ(line.find(password), std::string::npos) << line;
     EXPECT_EQ(view.statusDetails.find(password), std::string::npos) << view.statusDetails;
@@ -401,10 +408,118 @@ TEST_F(RunControlTest, TheStatusShowsTheLastRefreshAndThePacketFile)
     view.script[2] = [this] { EXPECT_EQ(view.status, "Data1") << "the walk is not done yet"; };
     stopAt(4);
     run.Start();
-    EXPECT_EQ(view.status, "Refreshed 08:30:15, 3 rows");
-    EXPECT_EQ(view.statusDetails, "Packet file: " + enginetest::onDrive("Wall.pak"));
+    EXPECT_EQ(view.status, "Rows of the Start at 08:30:15 (0 s ago)");
+    EXPECT_EQ(view.statusDetails, "3 rows, written 08:30:15\nPacket file: " + enginetest::onDrive("Wall.pak"));
 
     view.singleShot = true;
     run.Start();
     EXPECT_EQ(view.status, "Single shot 08:30:15");
 }
+
+namespace {
+
+// A Start that has nothing to feed the board with, or a board that another program feeds, starts
+// no run and leaves the packet file as it is.
+class RefusedStartTest : public UnattendedStartTest {
+protected:
+    void SetUp() override
+    {
+        UnattendedStartTest::SetUp();
+        module.FlatFileName.clear();
+        module.StreamIndex = 1;
+        testsupport::removeOnDrive("Wall.ini");
+        testsupport::putBytes("Wall.pak", kGoodPacket);
+    }
+    void expectNoRunAndTheBoardKept()
+    {
+        EXPECT_EQ(view.handOvers, 0) << "no run started";
+        EXPECT_EQ(bytesOf("Wall.pak"), kGoodPacket);
+        EXPECT_FALSE(testsupport::existsOnDrive("feed.txt"));
+        EXPECT_EQ(view.health, boardfeed::BoardHealth::Stale);
+    }
+
+    const std::string kGoodPacket = std::string("\x01Z00\x02"
+                                                "AA good board\x04",
+                                                17);
+};
+
+TEST_F(RefusedStartTest, AMissingRosterFileIsSaidInABoxTheLogAndTheStrip)
+{
+    run.Start();
+    expectNoRunAndTheBoardKept();
+    ASSERT_EQ(boxes.notices.size(), 1u);
+    EXPECT_NE(boxes.notices[0].find("the roster file C:/Wall.ini does not exist"), std::string::npos)
+        << boxes.notices[0];
+    EXPECT_NE(view.status.find("C:/Wall.ini does not exist"), std::string::npos) << view.status;
+    ASSERT_EQ(enginetest::LogCapture::linesStartingWith("Board stale: Start refused:").size(), 1u);
+    EXPECT_EQ(enginetest::LogCapture::lines().size(), 1u) << "no line claims a flat file or a refresh";
+    EXPECT_TRUE(view.configureAndIntervalVisible);
+    EXPECT_TRUE(view.streamSliderVisible);
+}
+
+TEST_F(RefusedStartTest, AStreamWithoutAPathIsSaid)
+{
+    enginetest::writeRoster({{"", "; an empty stream"}});
+    run.Start();
+    expectNoRunAndTheBoardKept();
+    ASSERT_EQ(boxes.notices.size(), 1u);
+    EXPECT_NE(boxes.notices[0].find("stream 1 has no flat file to write"), std::string::npos) << boxes.notices[0];
+}
+
+TEST_F(RefusedStartTest, AnUnattendedStartTriesAgainAtEveryTickAndReadsTheRosterAgain)
+{
+    run.StartUnattended();
+    tickAndHandleEvents();
+    expectNoRunAndTheBoardKept();
+    EXPECT_TRUE(boxes.notices.empty());
+
+    enginetest::writeRoster({{"C:/feed.txt", "; the feed"}});
+    stopAt(4);
+    tickAndHandleEvents();
+    EXPECT_EQ(module.FlatFileName, "C:/feed.txt");
+    EXPECT_EQ(rowsOf("feed.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"}));
+    EXPECT_NE(bytesOf("Wall.pak"), kGoodPacket);
+}
+
+TEST_F(RefusedStartTest, ABoardThatAnotherProgramFeedsIsRefusedNamingItsProcess)
+{
+    module.FlatFileName = "C:/feed.txt";
+    const std::string lockFile = enginetest::onDrive("Wall.pak.lock");
+    auto other = platform::ProcessLock::take(lockFile); // another open of the lock file: another feeder
+    ASSERT_TRUE(other.held());
+    const std::string feeder =
+        "is already fed by Boardfeed process " + std::to_string(QCoreApplication::applicationPid());
+
+    run.Start();
+    expectNoRunAndTheBoardKept();
+    ASSERT_EQ(boxes.notices.size(), 1u);
+    EXPECT_NE(boxes.notices[0].find(feeder), std::string::npos) << boxes.notices[0];
+
+    testsupport::CatchProgramEnd catchEnd;
+    EXPECT_THROW(run.StartUnattended(), testsupport::ProgramEnded) << "--start ends the program";
+    EXPECT_EQ(boxes.notices.size(), 1u) << "no box without anyone at the window";
+    EXPECT_EQ(view.handOvers, 0);
+    const auto refused = enginetest::LogCapture::linesStartingWith("Start refused:");
+    ASSERT_FALSE(refused.empty());
+    EXPECT_NE(refused.back().find(feeder), std::string::npos) << refused.back();
+
+    other.release();
+    stopAt(4);
+    run.Start();
+    EXPECT_EQ(rowsOf("feed.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"}));
+    EXPECT_TRUE(platform::ProcessLock::take(lockFile).held()) << "the run gave the board up when it ended";
+}
+
+TEST_F(UnattendedStartTest, TheEndOfTheProgramDuringARunLogsAStop)
+{
+    testsupport::CatchProgramEnd catchEnd;
+    view.script[2] = [] { platform::endProgram(); }; // SIGTERM, the end of the session or Quit
+    EXPECT_THROW(run.Start(), testsupport::ProgramEnded);
+    EXPECT_EQ(enginetest::LogCapture::linesStartingWith("Stop: the program ends, and the run with it").size(), 1u);
+    module.Running = false;
+
+    EXPECT_THROW(platform::endProgram(), testsupport::ProgramEnded);
+    EXPECT_EQ(enginetest::LogCapture::linesStartingWith("End: the program ends").size(), 1u);
+}
+
+} // namespace

@@ -21,7 +21,7 @@ public:
     void SetIntervalCaption(const std::string&) override {}
     void SetBeatColour(boardfeed::BeatColour) override {}
     void ShowActivity(const boardfeed::ActivityShown&) override {}
-    void ShowRunStatus(const std::string&, const std::string&) override {}
+    void ShowRunStatus(const std::string&, const std::string&, boardfeed::BoardHealth) override {}
     void HandOver() override {}
     void HandOverWaitingUpTo(int) override { HandOver(); }
 };
@@ -30,10 +30,11 @@ public:
 // the passes and keeps the last status.
 class LiveRunView : public QuietRunView {
 public:
-    void ShowRunStatus(const std::string& text, const std::string& details) override
+    void ShowRunStatus(const std::string& text, const std::string& details, boardfeed::BoardHealth shown) override
     {
         status = text;
         statusDetails = details;
+        health = shown;
     }
     void HandOver() override { handOver_.HandOver(); }
     void HandOverWaitingUpTo(int milliseconds) override
@@ -45,6 +46,7 @@ public:
     long long passes = 0;
     std::string status = "Data1";
     std::string statusDetails;
+    boardfeed::BoardHealth health = boardfeed::BoardHealth::Live;
 
 private:
     boardfeed::EventLoopHandOver handOver_;

@@ -1,0 +1,65 @@
+#include "ProcessLock.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// flock, not fcntl: its lock belongs to the open file, so that a second take in the same process
+// is refused as on Windows and closing another descriptor of the file does not drop it.
+long processNamedIn(int descriptor)
+{
+    char text[32] = {};
+    const ssize_t size = ::pread(descriptor, text, sizeof text - 1, 0);
+    return size > 0 ? std::strtol(text, nullptr, 10) : 0;
+}
+
+void writeProcessInto(int descriptor)
+{
+    const std::string text = std::to_string(static_cast<long>(::getpid())) + '\n';
+    if (::ftruncate(descriptor, 0) != 0 ||
+        ::pwrite(descriptor, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) {
+        // The lock holds all the same; a refused program then names no process.
+    }
+}
+
+} // namespace
+
+ProcessLock ProcessLock::take(const std::string& nativePath)
+{
+    ProcessLock lock;
+    const int descriptor = ::open(nativePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        lock.error_ = errno;
+        return lock;
+    }
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error == EWOULDBLOCK) {
+            lock.outcome_ = Outcome::HeldByAnother;
+            lock.holder_ = processNamedIn(descriptor);
+        } else {
+            lock.error_ = error;
+        }
+        ::close(descriptor);
+        return lock;
+    }
+    writeProcessInto(descriptor);
+    lock.handle_ = descriptor;
+    lock.outcome_ = Outcome::Held;
+    return lock;
+}
+
+void ProcessLock::closeHandle(std::intptr_t handle)
+{
+    ::close(static_cast<int>(handle)); // the lock ends with its open file
+}
+
+} // namespace platform

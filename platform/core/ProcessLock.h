@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// A lock on a file that one process at a time holds and that ends with its process, also with one
+// that crashed or was killed: the file that stays behind blocks nobody. The holder's process id
+// stands in the file, so that whoever is refused can say who holds it. One implementation per kind
+// of system (PosixProcessLock.cpp, WindowsProcessLock.cpp); a second take in the same process is
+// refused as well.
+class ProcessLock {
+public:
+    enum class Outcome { Held, HeldByAnother, Failed };
+
+    // Takes the lock on the file at the native path, made when missing.
+    static ProcessLock take(const std::string& nativePath);
+
+    ProcessLock(ProcessLock&& other) noexcept;
+    ProcessLock& operator=(ProcessLock&& other) noexcept;
+    ProcessLock(const ProcessLock&) = delete;
+    ProcessLock& operator=(const ProcessLock&) = delete;
+    ~ProcessLock();
+
+    Outcome outcome() const { return outcome_; }
+    bool held() const { return outcome_ == Outcome::Held; }
+    // HeldByAnother: the process that holds it, 0 when its file names none (it is still being written).
+    long holder() const { return holder_; }
+    // Failed: why the file could not be opened or locked, as an errno value.
+    int error() const { return error_; }
+
+    // Gives the lock up; the file stays.
+    void release();
+
+private:
+    ProcessLock() = default;
+    static void closeHandle(std::intptr_t handle);
+
+    std::intptr_t handle_ = -1;
+    Outcome outcome_ = Outcome::Failed;
+    long holder_ = 0;
+    int error_ = 0;
+};
+
+} // namespace platform

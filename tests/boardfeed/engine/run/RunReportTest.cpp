@@ -1,0 +1,122 @@
+// What the strip and the log say of the board's rows and of its outages, on a clock the test sets.
+#include "boardfeed/engine/run/RunReport.h"
+
+#include "boardfeed/core/Module1.h"
+
+#include "LogCapture.h"
+#include "QuietRunView.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using boardfeed::BoardHealth;
+
+QDateTime at(int day, const char* time) { return QDateTime(QDate(2026, 12, day), QTime::fromString(time, "HH:mm:ss")); }
+
+class RunReportTest : public ::testing::Test {
+protected:
+    RunReportTest() { module.SetFixedPaths(); }
+
+    boardfeed::Module1 module;
+    enginetest::LiveRunView view;
+    QDateTime now;
+    boardfeed::RunReport report{module, view, [this] { return now; }};
+    enginetest::LogCapture log;
+};
+
+struct StripCase {
+    const char* name;
+    std::function<void(boardfeed::RunReport&, QDateTime&)> events;
+    std::string strip;
+    BoardHealth health;
+};
+
+class StripTest : public RunReportTest, public ::testing::WithParamInterface<StripCase> {};
+
+TEST_P(StripTest, SaysWhereTheRowsComeFromAndHowOldTheyAre)
+{
+    GetParam().events(report, now);
+    EXPECT_EQ(view.status, GetParam().strip);
+    EXPECT_EQ(view.health, GetParam().health);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StripTest,
+    ::testing::Values(
+        StripCase{"RowsOfTheStart",
+                  [](auto& report, auto& now) {
+                      now = at(22, "09:42:34");
+                      report.Started(false, 20, false, "SQLite");
+                      now = at(22, "10:45:40");
+                      report.Refreshed(24, 3);
+                  },
+                  "Rows of the Start at 09:42:34 (1 h 03 min ago)", BoardHealth::Live},
+        StripCase{"AFreshRefresh",
+                  [](auto& report, auto& now) {
+                      now = at(22, "09:42:34");
+                      report.Started(false, 20, true, "SQLite");
+                      now = at(22, "10:45:12");
+                      report.Refreshed(24, 3);
+                  },
+                  "Refreshed 10:45:12 with 24 rows", BoardHealth::Live},
+        StripCase{"AFirstFailure",
+                  [](auto& report, auto& now) {
+                      now = at(22, "09:42:34");
+                      report.Started(false, 20, true, "SQLite");
+                      now = at(22, "09:43:20");
+                      report.Refreshed(24, 3);
+                      now = at(22, "09:44:53");
+                      report.RefreshFailed("the server is gone");
+                  },
+                  "Board stale since 09:44:53: the server is gone (last good refresh 09:43:20)", BoardHealth::Stale},
+        StripCase{"AFailurePastMidnight",
+                  [](auto& report, auto& now) {
+                      now = at(21, "23:58:00");
+                      report.Started(false, 20, true, "SQLite");
+                      now = at(21, "23:59:10");
+                      report.Refreshed(24, 3);
+                      now = at(21, "23:59:40");
+                      report.RefreshFailed("the server is gone");
+                      now = at(22, "00:10:00");
+                      report.RefreshFailed("the server is still gone");
+                  },
+                  "Board stale since 2026-12-21 23:59:40: the server is still gone (last good refresh 2026-12-21 "
+                  "23:59:10)",
+                  BoardHealth::Stale},
+        StripCase{"AStartThatFailedBeforeAnyRefresh",
+                  [](auto& report, auto& now) {
+                      now = at(22, "08:00:00");
+                      report.StartFailed("no database", true);
+                  },
+                  "Board stale since 08:00:00: no database (no good refresh yet)", BoardHealth::Stale}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RunReportTest, AnOutageIsLoggedOnceWhenItBeginsHourlyWhileItLastsAndOnceWhenItEnds)
+{
+    now = at(22, "09:00:00");
+    report.Started(false, 20, true, "SQLite");
+    report.Refreshed(24, 3);
+    const QDateTime begins = at(22, "09:44:53");
+    for (int tick = 0; tick <= 2 * 150; ++tick) { // a failed refresh every 30 s for 2 h 30 min
+        now = begins.addSecs(30 * tick);
+        report.RefreshFailed("the server is gone");
+    }
+    report.Refreshed(24, 3);
+
+    EXPECT_EQ(enginetest::LogCapture::linesStartingWith("Board stale: Refresh failed: the server is gone").size(), 1u);
+    const auto reminders = enginetest::LogCapture::linesStartingWith("Board still stale since 2026-12-22T09:44:53");
+    ASSERT_EQ(reminders.size(), 2u) << "one an hour";
+    EXPECT_EQ(reminders[0], "Board still stale since 2026-12-22T09:44:53 (for 1 h 00 min): Refresh failed: the server "
+                            "is gone - the board keeps the last good refresh; the next refresh tries again");
+    EXPECT_EQ(
+        enginetest::LogCapture::linesStartingWith("Recovered: the board is live again after 2 h 30 min stale").size(),
+        1u);
+    EXPECT_TRUE(enginetest::LogCapture::linesStartingWith("Refresh failed").empty()) << "no line per failure";
+}
+
+} // namespace

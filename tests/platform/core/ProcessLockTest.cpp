@@ -1,0 +1,94 @@
+#include "platform/core/ProcessLock.h"
+#include "platform/core/NativeFileCalls.h"
+
+#include "FileHelpers.h"
+#include "TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <utility>
+
+#ifndef _WIN32
+#include "ChildProcess.h"
+
+#include <csignal>
+#endif
+
+namespace {
+
+using platform::ProcessLock;
+
+std::string lockFile() { return testsupport::TestEnvironment::instance().root() + "/board.lock"; }
+
+long processNamedIn(const std::string& path) { return std::strtol(testsupport::readBytes(path).c_str(), nullptr, 10); }
+
+TEST(ProcessLock, IsHeldByOneTakeAtATimeWhichNamesItsProcess)
+{
+    testsupport::removeFile(lockFile());
+    ProcessLock first = ProcessLock::take(lockFile());
+    ASSERT_TRUE(first.held());
+    EXPECT_EQ(processNamedIn(lockFile()), platform::native::currentProcess());
+
+    const ProcessLock second = ProcessLock::take(lockFile());
+    EXPECT_EQ(second.outcome(), ProcessLock::Outcome::HeldByAnother);
+    EXPECT_EQ(second.holder(), platform::native::currentProcess());
+
+    first.release();
+    EXPECT_TRUE(ProcessLock::take(lockFile()).held()) << "a released lock can be taken again";
+}
+
+TEST(ProcessLock, MovesWithItsOwner)
+{
+    ProcessLock moved = ProcessLock::take(lockFile());
+    ProcessLock owner = std::move(moved);
+    moved.release(); // holds nothing any more
+    EXPECT_FALSE(ProcessLock::take(lockFile()).held());
+    owner.release();
+    EXPECT_TRUE(ProcessLock::take(lockFile()).held());
+}
+
+TEST(ProcessLock, AFileThatCannotBeMadeFailsWithTheReason)
+{
+    const ProcessLock lock =
+        ProcessLock::take(testsupport::TestEnvironment::instance().root() + "/no-folder/board.lock");
+    EXPECT_EQ(lock.outcome(), ProcessLock::Outcome::Failed);
+    EXPECT_EQ(lock.error(), ENOENT);
+}
+
+#ifndef _WIN32
+// A holder in another process: the refused take names it, and its death by kill -9 frees the lock.
+TEST(ProcessLock, AnotherProcessIsRefusedUntilTheHolderIsKilled)
+{
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const ProcessLock lock = ProcessLock::take(lockFile());
+        const char held = lock.held() ? 1 : 0;
+        if (::write(ready[1], &held, 1) != 1)
+            ::_exit(2);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(held, 1);
+
+    const ProcessLock refused = ProcessLock::take(lockFile());
+    EXPECT_EQ(refused.outcome(), ProcessLock::Outcome::HeldByAnother);
+    EXPECT_EQ(refused.holder(), holder);
+
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(testsupport::fileExists(lockFile())) << "the lock file stays behind";
+    const ProcessLock next = ProcessLock::take(lockFile());
+    EXPECT_TRUE(next.held());
+    EXPECT_EQ(processNamedIn(lockFile()), ::getpid());
+}
+#endif
+
+} // namespace
