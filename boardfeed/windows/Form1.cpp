@@ -240,6 +240,8 @@ void Form1::ApplyCommandLine(const CommandLineOptions& options)
 {
     if (options.stream)
         streams_.setStream(*options.stream);
+    if (options.intervalMs)
+        m_ui->Slider1->setValue(*options.intervalMs); // moves the timer and the caption as the user's move does
     if (options.singleShot)
         m_ui->Option1->setChecked(true);
     if (options.severityTwo)
