@@ -48,11 +48,12 @@ std::unique_ptr<Ui::Form1> setUp(QWidget* window)
     return ui;
 }
 
-// Gives the controls their places in the scrolled contents, outside in, as showing the window
-// would (the scroll area lays its contents out only then): they can be painted and measured
-// before the window is first shown.
-void layOutBeforeShowing(QWidget& contents)
+// Gives the controls their places in the scrolled contents at the window's design size, outside
+// in, as showing the window would (the scroll area lays its contents out only then): they can
+// be painted and measured before the window is first shown.
+void layOutBeforeShowing(QWidget& window, QWidget& contents)
 {
+    contents.resize(window.size());
     QList<QWidget*> outsideIn = contents.findChildren<QWidget*>();
     outsideIn.prepend(&contents);
     for (QWidget* widget : outsideIn)
@@ -72,7 +73,7 @@ Form1::Form1(Module1& module, ActivityQuery& query, StoredPasswords& passwords, 
     for (QWidget* widget :
          std::initializer_list<QWidget*>{m_ui->VScroll1, m_ui->Command4, m_ui->Command2, m_ui->Command7, m_ui->Slider1})
         platform::keepPlaceWhenHidden(widget);
-    layOutBeforeShowing(*m_ui->scrollContents);
+    layOutBeforeShowing(*this, *m_ui->scrollContents);
 
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(kTimerIntervalBeforeLoad);

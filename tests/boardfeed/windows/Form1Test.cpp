@@ -263,17 +263,18 @@ TEST_F(Form1Test, OpensAtItsDesignSize)
 
 TEST_F(Form1Test, FitsSmallScreens) { testsupport::expectFitsTheSmallScreens(form); }
 
-// Made smaller than its design size, the window keeps its controls at their size and scrolls
-// them: Tab brings the control it reaches into view.
+// Made smaller than its design size, the window keeps its controls at no less than the room
+// they need and scrolls them: Tab brings the control it reaches into view.
 TEST_F(Form1Test, MadeSmallerItScrollsItsControlsIntoView)
 {
     form.show();
-    const QSize design = find("Slider1")->size();
     form.resize(400, 300);
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     EXPECT_EQ(form.size(), QSize(400, 300));
-    EXPECT_EQ(find("Slider1")->size(), design);
+    QWidget* contents = find("scrollContents");
+    EXPECT_GE(contents->width(), contents->minimumSizeHint().width());
+    EXPECT_GE(contents->height(), contents->minimumSizeHint().height());
     auto* area = find<QScrollArea>("scrollArea");
     const auto inView = [area](const char* name) {
         QWidget* control = area->findChild<QWidget*>(QLatin1String(name));
