@@ -4,6 +4,7 @@
 
 #include "platform/core/DriveMapping.h"
 #include "platform/qt/QtText.h"
+#include "platform/widgets/WindowFit.h"
 
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -34,6 +35,7 @@ BoardPreview::BoardPreview(std::string packetPath, QWidget* parent)
       watcher_(new QFileSystemWatcher(this)), settle_(new QTimer(this))
 {
     m_ui->setupUi(this);
+    platform::fitIntoScreen(*this);
     setWindowTitle(QStringLiteral("Board Preview - %1").arg(toQt(packetPath_)));
     QFont sign = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     sign.setPointSize(kSignPointSize);

@@ -5,6 +5,8 @@
 #include "platform/qt/ProgramCommandLine.h"
 #include "platform/qt/QtText.h"
 
+#include <cmath>
+
 namespace boardfeed {
 
 namespace {
@@ -36,6 +38,11 @@ CommandLine readCommandLine(const QStringList& arguments)
     const QCommandLineOption stream(QStringLiteral("stream"),
                                     QStringLiteral("Selects stream <N> (1 to 20) instead of stream 1."),
                                     QStringLiteral("N"));
+    const QCommandLineOption interval(
+        QStringLiteral("interval"),
+        QStringLiteral("Sets the refresh interval to <SECONDS>, 0.5 to 60 (the interval slider's range), instead "
+                       "of 30."),
+        QStringLiteral("SECONDS"));
     const QCommandLineOption singleShot(QStringLiteral("single-shot"),
                                         QStringLiteral("Selects the start mode Single Shot."));
     const QCommandLineOption severityTwo(QStringLiteral("sev2"), QStringLiteral("Ticks Display Sev2."));
@@ -53,7 +60,7 @@ CommandLine readCommandLine(const QStringList& arguments)
     line.addFile(QStringLiteral("Streams"), QStringLiteral("the roster file C:/Wall.ini, without a header line"));
     line.addFile(QStringLiteral("Packet file"), QStringLiteral("C:/Wall.pak, read by the wall board"));
     QCommandLineParser& parser = line.parser();
-    parser.addOptions({start, stream, singleShot, severityTwo, showPacket});
+    parser.addOptions({start, stream, interval, singleShot, severityTwo, showPacket});
 
     if (const auto end = line.parse(arguments))
         return exitWith(*end);
@@ -61,7 +68,8 @@ CommandLine readCommandLine(const QStringList& arguments)
         const QStringList files = parser.positionalArguments();
         if (files.size() > 1)
             return exitWith(line.mistake(QStringLiteral("Unexpected argument: '%1'.").arg(files.at(1))));
-        if (parser.isSet(start) || parser.isSet(stream) || parser.isSet(singleShot) || parser.isSet(severityTwo))
+        if (parser.isSet(start) || parser.isSet(stream) || parser.isSet(interval) || parser.isSet(singleShot) ||
+            parser.isSet(severityTwo))
             return exitWith(line.mistake(QStringLiteral("--show-packet takes no other option.")));
         CommandLine read;
         read.outcome = CommandLine::Outcome::ShowPacket;
@@ -85,6 +93,17 @@ CommandLine readCommandLine(const QStringList& arguments)
                                              .arg(Module1::kMaxStreams)
                                              .arg(value)));
         read.options.stream = static_cast<int16_t>(number);
+    }
+    if (parser.isSet(interval)) {
+        const QString value = parser.value(interval);
+        bool isNumber = false;
+        const double milliseconds = value.toDouble(&isNumber) * 1000;
+        // Written so that a value that is not a number (nan) fails it too.
+        if (!isNumber || !(milliseconds >= CommandLineOptions::kShortestIntervalMs &&
+                           milliseconds <= CommandLineOptions::kLongestIntervalMs))
+            return exitWith(line.mistake(
+                QStringLiteral("--interval takes a number of seconds from 0.5 to 60, not '%1'.").arg(value)));
+        read.options.intervalMs = static_cast<int>(std::lround(milliseconds));
     }
     return read;
 }

@@ -11,8 +11,13 @@ namespace boardfeed {
 // What the command line asks of the main window once it is loaded: the controls it sets, and
 // whether a run starts as if Start were pressed.
 struct CommandLineOptions {
+    // The range of the interval slider, in milliseconds.
+    static constexpr int kShortestIntervalMs = 500;
+    static constexpr int kLongestIntervalMs = 60000;
+
     bool start = false;
     std::optional<int16_t> stream; // 1 to 20
+    std::optional<int> intervalMs; // kShortestIntervalMs to kLongestIntervalMs
     bool singleShot = false;
     bool severityTwo = false;
 };

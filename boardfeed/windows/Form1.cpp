@@ -48,6 +48,19 @@ std::unique_ptr<Ui::Form1> setUp(QWidget* window)
     return ui;
 }
 
+// Gives the controls their places in the scrolled contents at the window's design size, outside
+// in, as showing the window would (the scroll area lays its contents out only then): they can
+// be painted and measured before the window is first shown.
+void layOutBeforeShowing(QWidget& window, QWidget& contents)
+{
+    contents.resize(window.size());
+    QList<QWidget*> outsideIn = contents.findChildren<QWidget*>();
+    outsideIn.prepend(&contents);
+    for (QWidget* widget : outsideIn)
+        if (widget->layout())
+            widget->layout()->activate();
+}
+
 } // namespace
 
 Form1::Form1(Module1& module, ActivityQuery& query, StoredPasswords& passwords, QWidget* parent)
@@ -60,6 +73,7 @@ Form1::Form1(Module1& module, ActivityQuery& query, StoredPasswords& passwords, 
     for (QWidget* widget :
          std::initializer_list<QWidget*>{m_ui->VScroll1, m_ui->Command4, m_ui->Command2, m_ui->Command7, m_ui->Slider1})
         platform::keepPlaceWhenHidden(widget);
+    layOutBeforeShowing(*this, *m_ui->scrollContents);
 
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(kTimerIntervalBeforeLoad);
@@ -241,6 +255,8 @@ void Form1::ApplyCommandLine(const CommandLineOptions& options)
 {
     if (options.stream)
         streams_.setStream(*options.stream);
+    if (options.intervalMs)
+        m_ui->Slider1->setValue(*options.intervalMs); // moves the timer and the caption as the user's move does
     if (options.singleShot)
         m_ui->Option1->setChecked(true);
     if (options.severityTwo)

@@ -35,8 +35,8 @@ for png in "$prefix"/share/icons/hicolor/*x*/apps/*.png; do
   [ "$(png_size "$png")" = "$folder" ] || fail "$png is $(png_size "$png"), not $folder"
 done
 
-grep -qx "ExecStart=$prefix/bin/Boardfeed --start" "$prefix"/share/doc/wallboard/examples/boardfeed.service ||
-  fail "boardfeed.service does not start $prefix/bin/Boardfeed --start"
+grep -qx "ExecStart=$prefix/bin/Boardfeed --start --stream 1 --interval 30" "$prefix"/share/doc/wallboard/examples/boardfeed.service ||
+  fail "boardfeed.service does not start $prefix/bin/Boardfeed --start --stream 1 --interval 30"
 grep -qx "Environment=QT_QPA_PLATFORM=offscreen" "$prefix"/share/doc/wallboard/examples/boardfeed.service ||
   fail "boardfeed.service does not run offscreen"
 

@@ -31,7 +31,7 @@ listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub("^\\./usr/", "", $6); print 
 expected=$(sort "$here/expected-files.txt")
 [ "$listed" = "$expected" ] || fail "package files differ from the install tree:
 $(diff <(echo "$expected") <(echo "$listed") || true)"
-grep -qx "ExecStart=/usr/bin/Boardfeed --start" <(dpkg-deb --fsys-tarfile "$deb" |
+grep -qx "ExecStart=/usr/bin/Boardfeed --start --stream 1 --interval 30" <(dpkg-deb --fsys-tarfile "$deb" |
   tar -xO ./usr/share/doc/wallboard/examples/boardfeed.service) || fail "service unit in the package"
 
 # Debian's own package checker: no error and no warning.

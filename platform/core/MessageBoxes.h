@@ -11,13 +11,13 @@ enum class MessageBoxAnswer { Abort, Retry, Ignore, Other };
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
-    // A text with an OK button, the program's default title and no icon.
+    // A failure: a text with an OK button, the program's default title and the error icon.
     virtual void showOk(const std::string& text) = 0;
-    // A text and a title with an OK button and no icon.
+    // A warning about what was entered: a text and a title with an OK button and the warning icon.
     virtual void showOk(const std::string& text, const std::string& title) = 0;
-    // A question and a title with Yes and No (No the default); true for Yes.
+    // A question and a title with Yes and No (No the default) and the question icon; true for Yes.
     virtual bool askYesNo(const std::string& text, const std::string& title) = 0;
-    // A text and a title with Abort, Retry and Ignore (Abort the default) and no icon.
+    // A text and a title with Abort, Retry and Ignore (Abort the default) and the error icon.
     virtual MessageBoxAnswer askAbortRetryIgnore(const std::string& text, const std::string& title) = 0;
 };
 

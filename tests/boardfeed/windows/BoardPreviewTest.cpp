@@ -95,4 +95,6 @@ TEST_F(BoardPreviewTest, AMissingPacketFileSaysSoAndIsShownOnceItIsWritten)
     QTRY_VERIFY_WITH_TIMEOUT(rows() == (Rows{"|1;2;3|"}), 10000);
 }
 
+TEST_F(BoardPreviewTest, FitsSmallScreens) { testsupport::expectFitsTheSmallScreens(preview); }
+
 } // namespace

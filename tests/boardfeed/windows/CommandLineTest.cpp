@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <ostream>
+#include <utility>
 
 namespace {
 
@@ -26,19 +28,29 @@ TEST(CommandLine, WithoutArgumentsTheWindowStartsAsAlways)
     EXPECT_EQ(line.outcome, CommandLine::Outcome::Run);
     EXPECT_FALSE(line.options.start);
     EXPECT_FALSE(line.options.stream.has_value());
+    EXPECT_FALSE(line.options.intervalMs.has_value());
     EXPECT_FALSE(line.options.singleShot);
     EXPECT_FALSE(line.options.severityTwo);
 }
 
 TEST(CommandLine, TheOptionsSetWhatTheWindowsControlsSet)
 {
-    const CommandLine line = read({"--start", "--stream", "2", "--single-shot", "--sev2"});
+    const CommandLine line = read({"--start", "--stream", "2", "--interval", "45", "--single-shot", "--sev2"});
     ASSERT_EQ(line.outcome, CommandLine::Outcome::Run) << line.text;
     EXPECT_TRUE(line.options.start);
     EXPECT_EQ(line.options.stream, 2);
+    EXPECT_EQ(line.options.intervalMs, 45000);
     EXPECT_TRUE(line.options.singleShot);
     EXPECT_TRUE(line.options.severityTwo);
     EXPECT_EQ(read({"--stream=20"}).options.stream, 20);
+}
+
+// Seconds, to the millisecond, within the interval slider's range and at its ends.
+TEST(CommandLine, TheIntervalIsGivenInSecondsWithinTheSlidersRange)
+{
+    for (const auto& [seconds, milliseconds] : std::initializer_list<std::pair<const char*, int>>{
+             {"0.5", 500}, {"60", 60000}, {"2.25", 2250}, {"1.0004", 1000}})
+        EXPECT_EQ(read({"--interval", seconds}).options.intervalMs, milliseconds) << seconds;
 }
 
 TEST(CommandLine, TheToolkitsOwnOptionsAreLeftToIt)
@@ -56,7 +68,8 @@ TEST(CommandLine, HelpAndVersionPrintAndEnd)
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_FALSE(help.textIsError);
     EXPECT_EQ(help.text.rfind("Usage: Boardfeed [options]\n", 0), 0u) << help.text;
-    for (const char* option : {"--start", "--stream <N>", "--single-shot", "--sev2", "--show-packet", "--version"})
+    for (const char* option :
+         {"--start", "--stream <N>", "--interval <SECONDS>", "--single-shot", "--sev2", "--show-packet", "--version"})
         EXPECT_NE(help.text.find(option), std::string::npos) << option << " in\n" << help.text;
 
     EXPECT_EQ(read({"--bogus", "--help"}).exitCode, 0) << "help wins over a mistake beside it";
@@ -101,6 +114,13 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLineMistake,
                                            Mistake{{"--stream", "0"}, "from 1 to 20, not '0'"},
                                            Mistake{{"--stream", "21"}, "from 1 to 20, not '21'"},
                                            Mistake{{"--stream", "two"}, "from 1 to 20, not 'two'"},
+                                           Mistake{{"--interval"}, "Missing value after '--interval'"},
+                                           Mistake{{"--interval", "0.4"}, "from 0.5 to 60, not '0.4'"},
+                                           Mistake{{"--interval", "61"}, "from 0.5 to 60, not '61'"},
+                                           Mistake{{"--interval", "-30"}, "from 0.5 to 60, not '-30'"},
+                                           Mistake{{"--interval", "nan"}, "from 0.5 to 60, not 'nan'"},
+                                           Mistake{{"--interval", "30s"}, "from 0.5 to 60, not '30s'"},
+                                           Mistake{{"--show-packet", "--interval", "5"}, "takes no other option"},
                                            Mistake{{"--start", "now"}, "Unexpected argument: 'now'"},
                                            Mistake{{"--show-packet", "a.pak", "b.pak"}, "Unexpected argument: 'b.pak'"},
                                            Mistake{{"--show-packet", "--start"}, "takes no other option"}),

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
@@ -114,12 +115,11 @@ protected:
 
 TEST_F(Form1Test, TheControlsHaveTheirCaptionsAndColours)
 {
-    const std::map<const char*, const char*> captions{{"Command1", "&Start"},       {"Command4", "S&top"},
-                                                      {"Command3", "&Next"},        {"Command2", "&Configure"},
-                                                      {"Command7", "&Data Source"}, {"Command5", "&Quit"},
-                                                      {"Command6", "Display &Log"}, {"Option1", "Sin&gle Shot"},
-                                                      {"Option2", "C&ontinious"},   {"Check1", "Display Se&v2"},
-                                                      {"Command8", "Board &Preview"}};
+    const std::map<const char*, const char*> captions{
+        {"Command1", "&Start"},       {"Command4", "S&top"},         {"Command3", "&Next"},
+        {"Command2", "&Configure"},   {"Command7", "&Data Source"},  {"Command5", "&Quit"},
+        {"Command6", "Display &Log"}, {"Option1", "Sin&gle Shot"},   {"Option2", "C&ontinious"},
+        {"Check1", "Display Se&v2"},  {"Command8", "Board &Preview"}};
     for (const auto& [name, caption] : captions)
         EXPECT_EQ(find<QAbstractButton>(name)->text().toStdString(), caption) << name;
     const std::map<const char*, const char*> frames{{"Frame1", "Make Scanner Run"},
@@ -259,6 +259,33 @@ TEST_F(Form1Test, OpensAtItsDesignSize)
 {
     form.show();
     EXPECT_EQ(form.size(), QSize(615, 580));
+}
+
+TEST_F(Form1Test, FitsSmallScreens) { testsupport::expectFitsTheSmallScreens(form); }
+
+// Made smaller than its design size, the window keeps its controls at no less than the room
+// they need and scrolls them: Tab brings the control it reaches into view.
+TEST_F(Form1Test, MadeSmallerItScrollsItsControlsIntoView)
+{
+    form.show();
+    form.resize(400, 300);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(form.size(), QSize(400, 300));
+    QWidget* contents = find("scrollContents");
+    EXPECT_GE(contents->width(), contents->minimumSizeHint().width());
+    EXPECT_GE(contents->height(), contents->minimumSizeHint().height());
+    auto* area = find<QScrollArea>("scrollArea");
+    const auto inView = [area](const char* name) {
+        QWidget* control = area->findChild<QWidget*>(QLatin1String(name));
+        const QRect place(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
+        return area->viewport()->rect().contains(place);
+    };
+    EXPECT_FALSE(inView("Slider1"));
+    find("Command8")->setFocus();
+    QTest::keyClick(find("Command8"), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), find("Slider1"));
+    EXPECT_TRUE(inView("Slider1"));
 }
 
 // Start is the window's default button: Enter presses it where the control with the focus has

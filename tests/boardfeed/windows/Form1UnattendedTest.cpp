@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -111,6 +112,30 @@ TEST_F(Form1UnattendedTest, SingleShotAndSevTwoSetTheirControlsBeforeTheStart)
     EXPECT_EQ(lines[0].rfind("; ", 0), 0u) << lines[0];
     EXPECT_FALSE(testsupport::existsOnDrive("Wall.pak"));
     EXPECT_EQ(module.SeverityTwoClause, "'2',");
+}
+
+// The interval moves the slider, and through it the timer and the caption, as the user's move
+// does; the run started then refreshes at that interval.
+TEST_F(Form1UnattendedTest, TheIntervalMovesTheSliderBeforeTheStart)
+{
+    auto* slider = find<QSlider>("Slider1");
+    EXPECT_EQ(slider->value(), 30000) << "the load's";
+    EXPECT_EQ(slider->minimum(), boardfeed::CommandLineOptions::kShortestIntervalMs);
+    EXPECT_EQ(slider->maximum(), boardfeed::CommandLineOptions::kLongestIntervalMs);
+    boardfeed::CommandLineOptions options;
+    options.intervalMs = 2500;
+    options.start = true;
+    int intervalDuringTheRun = 0;
+    stopWhen([this, &intervalDuringTheRun] {
+        intervalDuringTheRun = find<QTimer>("Timer1")->interval();
+        return testsupport::existsOnDrive("Wall.pak");
+    });
+    form.ApplyCommandLine(options);
+
+    EXPECT_EQ(intervalDuringTheRun, 2500);
+    EXPECT_EQ(slider->value(), 2500);
+    EXPECT_EQ(find<QTimer>("Timer1")->interval(), 2500);
+    EXPECT_EQ(find<QLabel>("Label6")->text(), "2500");
 }
 
 TEST_F(Form1UnattendedTest, OptionsWithoutStartOnlySetTheControls)

@@ -29,10 +29,19 @@ std::string commandText(const std::vector<std::string>& argv)
     return text;
 }
 
+// Empty for a file that cannot be read, such as the /proc entry of a process that just ended.
 std::string fileText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string text;
+    char buffer[4096];
+    try {
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+            text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    } catch (const std::exception&) {
+        return {};
+    }
+    return text;
 }
 
 // In the child between fork and exec: only calls that are safe there.
@@ -151,8 +160,11 @@ void signalAndWait(pid_t pid, int signal, bool stopped)
     for (const pid_t process : processes)
         kill(process, signal);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // A process that ended meanwhile ('?') is waited for no longer.
     for (const pid_t process : processes)
-        while ((processState(process) == 'T') != stopped && std::chrono::steady_clock::now() < deadline)
+        for (char state = processState(process);
+             state != '?' && (state == 'T') != stopped && std::chrono::steady_clock::now() < deadline;
+             state = processState(process))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
