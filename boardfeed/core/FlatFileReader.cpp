@@ -9,7 +9,6 @@ namespace boardfeed {
 
 namespace {
 
-constexpr char kCr = '\x0D';
 constexpr char kLf = '\x0A';
 
 } // namespace
