@@ -8,6 +8,7 @@
 #include "boardfeed/engine/database/PendingQuery.h"
 #include "boardfeed/engine/settings/DatabaseSettings.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,18 @@ namespace {
 // By their places in ActivityColumn.
 const std::vector<std::string> kReadColumns{"activity_num", "Severity", "time_out"};
 
+constexpr std::chrono::seconds kLongestOpen{30};
+
 } // namespace
 
 ActivityQuery::ActivityQuery(const PasswordSource& passwords) : passwords_(passwords) {}
 
-ActivityQuery::~ActivityQuery() = default;
+ActivityQuery::~ActivityQuery()
+{
+    // Longer than any open takes within its time limits; a program that ends does not get here.
+    if (unfinished_)
+        unfinished_->waitUntilEnded(kLongestOpen);
+}
 
 bool ActivityQuery::OpenActivityQuery(const std::string& severityTwoClause, const DatabaseSettings& settings,
                                       const WhileWaiting& whileWaiting)

@@ -38,6 +38,7 @@ std::shared_ptr<PendingQuery> PendingQuery::start(DatabaseSettings settings, Pas
                  statementFor = std::move(statementFor), columns = std::move(columns)] {
         pending->run(settings, password, statementFor, columns);
         wakeTheProgramsEventLoop();
+        pending->end();
     }).detach();
     return pending;
 }
@@ -91,6 +92,19 @@ std::optional<PendingQuery::Answer> PendingQuery::await(const DatabaseSettings& 
             return std::nullopt;
     }
     return take();
+}
+
+void PendingQuery::end()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    ended_ = true;
+    changed_.notify_all();
+}
+
+bool PendingQuery::waitUntilEnded(Clock::duration longest) const
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, longest, [this] { return ended_; });
 }
 
 PendingQuery::Stage PendingQuery::stage() const

@@ -59,16 +59,22 @@ public:
     bool waitUntilDone(Clock::duration longest) const;
     // The answer, once the open is done; only once.
     Answer take();
+    // Waits, at most for the time given, until the open's thread has ended altogether; true when
+    // it has. What owns the open waits so before it goes, so that no thread of the program is
+    // left inside the database's driver while the program's own objects are taken down.
+    bool waitUntilEnded(Clock::duration longest) const;
 
 private:
     PendingQuery() = default;
     void run(const DatabaseSettings& settings, const Password& password, const StatementChoice& statementFor,
              const std::vector<std::string>& columns);
     void enter(Stage stage);
+    void end();
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     Stage stage_ = Stage::Connecting;
+    bool ended_ = false;
     Clock::time_point stageBegan_ = Clock::now();
     Answer answer_;
 };

@@ -56,9 +56,16 @@ std::unique_ptr<ActivityConnection> SqliteConnection::open(const ConnectString& 
         failDatabase("The SQLite connect string names no database file (DATABASE=)");
     // Named as the settings name it: SQLite would only say that it cannot open the file.
     const std::string nativeFile = platform::toNativePath(file);
+    namespace fs = std::filesystem;
     std::error_code unknown;
-    if (!std::filesystem::is_regular_file(nativeFile, unknown))
+    const fs::file_status status = fs::status(nativeFile, unknown);
+    if (fs::is_directory(status))
+        failDatabase("The activity database " + file + " is a folder, not a database file");
+    if (!fs::is_regular_file(status))
         failDatabase("The activity database " + file + " does not exist");
+    // SQLite takes an empty file for an empty database, and would only miss the table.
+    if (fs::file_size(nativeFile, unknown) == 0)
+        failDatabase("The activity database " + file + " is an empty file: it holds no activity table");
     return std::unique_ptr<ActivityConnection>(new SqliteConnection(nativeFile, password, queryTimeoutSeconds));
 }
 

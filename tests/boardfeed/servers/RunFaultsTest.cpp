@@ -13,6 +13,7 @@
 #include "LogCapture.h"
 #include "PrivateDatabaseServer.h"
 #include "QuietRunView.h"
+#include "RunScript.h"
 #include "Scripted.h"
 
 #include <QSettings>
@@ -29,7 +30,6 @@ namespace {
 
 using testsupport::PrivateDatabaseServer;
 using testsupport::ServerKind;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kLimitSeconds = 2; // the login and query time limits of these runs
 
@@ -59,7 +59,8 @@ struct WatchedView : enginetest::LiveRunView {
     }
     bool saysRefreshed() const
     {
-        return health == boardfeed::BoardHealth::Live && (status.rfind("Refreshed", 0) == 0 || status.rfind("Rows", 0) == 0);
+        return health == boardfeed::BoardHealth::Live &&
+               (status.rfind("Refreshed", 0) == 0 || status.rfind("Rows", 0) == 0);
     }
     bool saysFailed() const { return health == boardfeed::BoardHealth::Stale; }
     std::vector<std::string> texts;
@@ -90,23 +91,7 @@ protected:
         server_->fillActivity(openProblems(4));
     }
 
-    // Runs the steps one after the other from inside the run, each until it says it is done,
-    // looking every 20 ms; the run is stopped after the last one or when the time is up.
-    void runThrough(std::vector<std::function<bool()>> steps, std::chrono::seconds longest = std::chrono::seconds(60))
-    {
-        std::size_t step = 0;
-        const Clock::time_point deadline = Clock::now() + longest;
-        QTimer driver;
-        QObject::connect(&driver, &QTimer::timeout, [&] {
-            if (step < steps.size() && steps[step]())
-                ++step;
-            if (step == steps.size() || Clock::now() > deadline)
-                run.Stop();
-        });
-        driver.start(20);
-        run.Start();
-        EXPECT_EQ(step, steps.size()) << "the run did not get through step " << step + 1;
-    }
+    void runThrough(std::vector<std::function<bool()>> steps) { enginetest::runThrough(run, std::move(steps)); }
     // A refresh is due at the next pass.
     std::function<bool()> refreshDue()
     {

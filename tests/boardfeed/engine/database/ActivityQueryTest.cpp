@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sqlite3.h>
 
 #include <chrono>
@@ -296,6 +298,20 @@ TEST_F(ActivityQuery, AFileThatIsNoDatabaseFailsInSqlitesOwnWords)
     EXPECT_EQ(openFailure(), ErrorNumber::DatabaseError);
     EXPECT_NE(lastMessage.find("not a database"), std::string::npos) << lastMessage;
     EXPECT_FALSE(query.ActivityRs);
+}
+
+TEST_F(ActivityQuery, AnEmptyFileAndAFolderInTheDatabasesPlaceAreSaidAsSuch)
+{
+    enginetest::setDatabaseSettings("", "SQLite;DATABASE=C:/fixture.sqlite");
+    testsupport::putBytes("fixture.sqlite", "");
+    EXPECT_EQ(openFailure(), ErrorNumber::DatabaseError);
+    EXPECT_NE(lastMessage.find("C:/fixture.sqlite is an empty file"), std::string::npos) << lastMessage;
+
+    testsupport::removeOnDrive("fixture.sqlite");
+    std::filesystem::create_directory(enginetest::onDrive("fixture.sqlite"));
+    EXPECT_EQ(openFailure(), ErrorNumber::DatabaseError);
+    EXPECT_NE(lastMessage.find("C:/fixture.sqlite is a folder"), std::string::npos) << lastMessage;
+    std::filesystem::remove(enginetest::onDrive("fixture.sqlite"));
 }
 
 TEST_F(ActivityQuery, AConnectStringOfAnUnknownEngineFailsWithoutShowingIt)
