@@ -50,8 +50,10 @@ void FileChangeWatch::Follow(const std::string& flatFile, const std::string& pac
 {
     const QString flat = platform::toQt(flatFile), packet = platform::toQt(packetFile);
     if (flat == flatFile_ && packet == packetFile_) {
-        if (!Notified())
-            Rewatch(); // a folder that appeared, or a watch given back, ends the checking
+        // A folder that appeared, or a watch given back, ends the checking; asked once a second,
+        // so that a refused watch is not asked for (and warned of) at every pass.
+        if (!Notified() && sinceRewatch_.hasExpired(kRewatchPauseMs))
+            Rewatch();
         return;
     }
     flatFile_ = flat;
@@ -66,14 +68,18 @@ void FileChangeWatch::Follow(const std::string& flatFile, const std::string& pac
 
 void FileChangeWatch::Rewatch()
 {
+    sinceRewatch_.start();
     unavailable_.clear();
     for (const QString& file : {flatFile_, packetFile_}) {
         const QString folder = QFileInfo(file).absolutePath();
-        if (onNetworkFileSystem(folder))
-            unavailable_ = folder + QStringLiteral(" is on a network file system");
-        else if (!watcher_.directories().contains(folder) && !watcher_.addPath(folder))
-            unavailable_ = folder + QStringLiteral(" cannot be watched (it does not exist, or the system's watches "
-                                                   "are used up)");
+        if (!watcher_.directories().contains(folder)) {
+            if (!QFileInfo(folder).isDir())
+                unavailable_ = folder + QStringLiteral(" does not exist yet");
+            else if (onNetworkFileSystem(folder))
+                unavailable_ = folder + QStringLiteral(" is on a network file system");
+            else if (!watcher_.addPath(folder))
+                unavailable_ = folder + QStringLiteral(" cannot be watched (the system's watches are used up)");
+        }
         // A file that does not exist yet is watched through its folder until it does.
         if (QFileInfo::exists(file) && !watcher_.files().contains(file))
             watcher_.addPath(file);

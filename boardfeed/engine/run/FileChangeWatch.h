@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QString>
 
@@ -29,7 +30,10 @@ public:
 private:
     void Rewatch();
 
+    static constexpr qint64 kRewatchPauseMs = 1000;
+
     QFileSystemWatcher watcher_;
+    QElapsedTimer sinceRewatch_;
     QString flatFile_;
     QString packetFile_;
     QString unavailable_ = QStringLiteral("nothing is watched yet");

@@ -211,11 +211,38 @@ TEST_F(ContinuousRunTest, AFlatFileChangedByAnotherProgramReachesThePacketFile)
     after(100, [&] { EXPECT_EQ(packet(), convertedFrom("C:/feed.txt")) << "a change of size"; });
     // The same size again, written in place as an editor saves.
     after(100, [&] { putBytes("feed.txt", " 1; 111;1: 2:3\r\n 7; 222;4: 5:6\r\n"); });
-    afterThenStop(100, [&] {
+    after(100, [&] {
         EXPECT_EQ(packet(), convertedFrom("C:/feed.txt")) << "a change of content only";
         EXPECT_NE(packet().find("111"), std::string::npos);
     });
+    // A new file renamed over the flat file, as a program that saves safely does.
+    after(100, [&] {
+        putBytes("feed.new", " 1; 333;1: 2:3\r\n");
+        std::filesystem::rename(onDrive("feed.new"), onDrive("feed.txt"));
+    });
+    when([&] { return packet().find("333") != std::string::npos; }, [] {});
+    // And once more, so that the file renamed over is watched in its turn.
+    after(0, [&] { putBytes("feed.txt", " 1; 444;1: 2:3\r\n"); });
+    when([&] { return packet().find("444") != std::string::npos; }, [&] { run.Stop(); });
     play();
+    EXPECT_EQ(packet(), convertedFrom("C:/feed.txt"));
+}
+
+// Where the system gives no notifications for the flat file's folder (here one that does not
+// exist yet), the run says so once and looks at the files at its pace.
+TEST_F(ContinuousRunTest, WithoutNotificationsTheRunLooksAtTheFilesItselfAndSaysSoOnce)
+{
+    const LogCapture log;
+    module.FlatFileName = "C:/later/feed.txt";
+    after(200, [&] {
+        std::filesystem::create_directory(onDrive("later"));
+        putBytes("later/feed.txt", " 1; 555;1: 2:3\r\n");
+    });
+    when([&] { return packet().find("555") != std::string::npos; }, [&] { run.Stop(); });
+    play();
+    const auto told = LogCapture::linesStartingWith("No file notifications:");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("later"), std::string::npos) << told[0];
 }
 
 TEST_F(ContinuousRunTest, AStreamChangeConvertsTheOtherFlatFileWithoutARefresh)
