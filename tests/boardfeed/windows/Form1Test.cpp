@@ -92,6 +92,12 @@ protected:
         QMetaObject::invokeMethod(
             &handOverSteps,
             [this] {
+                // The hand-overs of the run are counted from its start: while the database
+                // works away from the window, the window hands over as well.
+                if (handOvers == 0 && !module.Running) {
+                    postNextHandOver();
+                    return;
+                }
                 ++handOvers;
                 if (const auto step = script.find(handOvers); step != script.end())
                     step->second();
