@@ -66,7 +66,8 @@ void RunReport::Started(bool singleShot, int passIntervalMs, bool requeryEachRef
                                    << toQt(serverName.empty() ? std::string("unnamed") : serverName)
                                    << "- statement dialect:"
                                    << toQt(std::string(dialectName(dialectForDbms(serverName))))
-                                   << "- passes wait up to" << passIntervalMs << "ms,"
+                                   << "- passes sleep until a file changes (looked at every" << passIntervalMs
+                                   << "ms where the system does not tell),"
                                    << (requeryEachRefresh ? "the query runs again at every refresh"
                                                           : "the rows of Start at every refresh");
 }
