@@ -20,13 +20,6 @@ const QString kConnectStringKey = QStringLiteral("ConnectString");
 const QString kLoginTimeoutKey = QStringLiteral("LoginTimeoutSeconds");
 const QString kQueryTimeoutKey = QStringLiteral("QueryTimeoutSeconds");
 
-int secondsOf(const QSettings& file, const QString& key, int fallback)
-{
-    bool isNumber = false;
-    const int seconds = file.value(key).toInt(&isNumber);
-    return isNumber && seconds > 0 ? seconds : fallback;
-}
-
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kOwnerOnlyFolder = kOwnerOnly | QFileDevice::ExeOwner;
 
@@ -80,8 +73,10 @@ DatabaseSettings DatabaseSettings::read(const QSettings& file)
     DatabaseSettings result;
     result.DataSourceName = platform::fromQt(file.value(kDataSourceNameKey).toString());
     result.ConnectString = platform::fromQt(file.value(kConnectStringKey).toString());
-    result.LoginTimeoutSeconds = secondsOf(file, kLoginTimeoutKey, kDefaultLoginTimeoutSeconds);
-    result.QueryTimeoutSeconds = secondsOf(file, kQueryTimeoutKey, kDefaultQueryTimeoutSeconds);
+    result.LoginTimeoutSeconds =
+        static_cast<int>(numberSetting(file, kLoginTimeoutKey, kDefaultLoginTimeoutSeconds, 1));
+    result.QueryTimeoutSeconds =
+        static_cast<int>(numberSetting(file, kQueryTimeoutKey, kDefaultQueryTimeoutSeconds, 1));
 
     if (result.ConnectString.empty())
         result.ConnectString = result.DataSourceName.empty() ? "SQLite;DATABASE=" + kDefaultActivityDatabase : "ODBC;";

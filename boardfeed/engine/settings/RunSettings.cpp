@@ -13,13 +13,6 @@ const QString kRequeryEachRefresh = QStringLiteral("RequeryEachRefresh");
 const QString kMaxFlatFileBytes = QStringLiteral("MaxFlatFileBytes");
 const QString kMaxFlatFileLineBytes = QStringLiteral("MaxFlatFileLineBytes");
 
-std::uint64_t bytesOf(const QSettings& file, const QString& key, std::uint64_t fallback)
-{
-    bool isNumber = false;
-    const qulonglong bytes = file.value(key).toULongLong(&isNumber);
-    return isNumber && bytes > 0 ? bytes : fallback;
-}
-
 } // namespace
 
 RunSettings RunSettings::read() { return read(*openSettings()); }
@@ -27,14 +20,13 @@ RunSettings RunSettings::read() { return read(*openSettings()); }
 RunSettings RunSettings::read(const QSettings& file)
 {
     RunSettings run;
-    bool isNumber = false;
-    const int passInterval = file.value(kPassIntervalMs).toInt(&isNumber);
-    if (isNumber && passInterval >= 0)
-        run.PassIntervalMs = passInterval;
+    run.PassIntervalMs = static_cast<int>(numberSetting(file, kPassIntervalMs, run.PassIntervalMs, 0));
     run.RequeryEachRefresh = file.value(kRequeryEachRefresh, false).toBool();
-    run.ReadLimits.MaxFileBytes = bytesOf(file, kMaxFlatFileBytes, run.ReadLimits.MaxFileBytes);
-    run.ReadLimits.MaxLineBytes =
-        static_cast<std::size_t>(bytesOf(file, kMaxFlatFileLineBytes, run.ReadLimits.MaxLineBytes));
+    FlatFileLimits& limits = run.ReadLimits;
+    limits.MaxFileBytes = static_cast<std::uint64_t>(
+        numberSetting(file, kMaxFlatFileBytes, static_cast<qlonglong>(limits.MaxFileBytes), 1));
+    limits.MaxLineBytes = static_cast<std::size_t>(
+        numberSetting(file, kMaxFlatFileLineBytes, static_cast<qlonglong>(limits.MaxLineBytes), 1));
     return run;
 }
 

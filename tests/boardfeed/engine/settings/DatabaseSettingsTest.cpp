@@ -2,6 +2,8 @@
 // apart and put together again.
 #include "boardfeed/engine/settings/DatabaseSettings.h"
 #include "boardfeed/core/query/ConnectString.h"
+#include "boardfeed/engine/settings/RunSettings.h"
+#include "boardfeed/engine/settings/SettingsFile.h"
 #include "platform/core/PlatformError.h"
 
 #include "CaseNames.h"
@@ -10,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <map>
 
 namespace {
 
@@ -185,5 +189,53 @@ TEST(ConnectStringText, ValuesThatHoldSemicolonsOrBracesGoBackInBraces)
     EXPECT_EQ(parsed.value("DSN"), "A}B");
     EXPECT_EQ(parsed.value("PWD"), std::nullopt);
 }
+
+} // namespace
+
+namespace {
+
+// The settings of time limits and sizes: a whole number above 0 counts (PassIntervalMs may be 0),
+// anything else is the default.
+struct NumberCase {
+    const char* key;
+    const char* written;
+    long long read;
+};
+
+void PrintTo(const NumberCase& c, std::ostream* out) { *out << c.key << '=' << c.written; }
+
+class NumberSettings : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumberSettings, AreReadWhereUsableAndOtherwiseTheDefault)
+{
+    const NumberCase& c = GetParam();
+    {
+        const auto file = boardfeed::openSettings();
+        file->clear();
+        file->setValue(QString::fromLatin1(c.key), QString::fromLatin1(c.written));
+    }
+    const auto file = boardfeed::openSettings();
+    const boardfeed::DatabaseSettings database = boardfeed::DatabaseSettings::read(*file);
+    const boardfeed::RunSettings run = boardfeed::RunSettings::read(*file);
+    const std::map<std::string, long long> read{
+        {"LoginTimeoutSeconds", database.LoginTimeoutSeconds},
+        {"QueryTimeoutSeconds", database.QueryTimeoutSeconds},
+        {"PassIntervalMs", run.PassIntervalMs},
+        {"MaxFlatFileBytes", static_cast<long long>(run.ReadLimits.MaxFileBytes)},
+        {"MaxFlatFileLineBytes", static_cast<long long>(run.ReadLimits.MaxLineBytes)}};
+    EXPECT_EQ(read.at(c.key), c.read);
+    boardfeed::openSettings()->clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NumberSettings,
+    ::testing::Values(NumberCase{"LoginTimeoutSeconds", "3", 3}, NumberCase{"LoginTimeoutSeconds", "0", 15},
+                      NumberCase{"QueryTimeoutSeconds", "2", 2}, NumberCase{"QueryTimeoutSeconds", "soon", 60},
+                      NumberCase{"PassIntervalMs", "0", 0}, NumberCase{"PassIntervalMs", "-5", 20},
+                      NumberCase{"MaxFlatFileBytes", "4096", 4096}, NumberCase{"MaxFlatFileBytes", "-1", 64LL << 20},
+                      NumberCase{"MaxFlatFileLineBytes", "100", 100}),
+    [](const auto& info) {
+        return testsupport::caseName(info.index, std::string(info.param.key) + "_" + info.param.written);
+    });
 
 } // namespace
