@@ -242,7 +242,9 @@ TEST_F(FileReplacementTest, TemporaryNamesTakenByOtherFilesArePassedOver)
     writeThroughLayer("board.pak", "new");
 
     EXPECT_EQ(readBytes(nativePath("board.pak")), "new\r\n");
-    EXPECT_EQ(namesInFolder(), names);
+    std::vector<std::string> sorted = names; // as namesInFolder gives them
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(namesInFolder(), sorted);
     for (std::size_t i = 1; i < names.size(); ++i)
         EXPECT_EQ(readBytes(nativePath(names[i])), "someone else's") << names[i];
 }
