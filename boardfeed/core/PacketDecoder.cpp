@@ -2,8 +2,6 @@
 
 #include "PacketLayout.h"
 
-#include "platform/core/NumberText.h"
-
 #include <cstring>
 
 namespace boardfeed {
@@ -33,7 +31,9 @@ std::optional<int> trailingNumberText(std::string_view bytes, std::size_t& lengt
     for (const char digit : written.substr(1))
         magnitude = magnitude * 10 + (digit - '0');
     const int value = sign == '-' ? -magnitude : magnitude;
-    if (value < -32768 || value > 32767 || platform::numberText(value) != written)
+    // What the encoder never writes: a leading zero, a minus before zero, a number past 16 bits.
+    const bool leadingZero = digits > 1 && written[1] == '0';
+    if (value < -32768 || value > 32767 || leadingZero || (sign == '-' && magnitude == 0))
         return std::nullopt;
     return value;
 }
