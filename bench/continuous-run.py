@@ -91,16 +91,16 @@ class SystemCalls:
         probe = subprocess.run(["perf", "stat", "-x,", "-e", "raw_syscalls:sys_enter", "--", "true"],
                                capture_output=True, text=True) if shutil.which("perf") else None
         if probe and probe.returncode == 0 and "raw_syscalls:sys_enter" in probe.stderr:
-            self.tool = "perf stat -e raw_syscalls:sys_enter"
+            self.tool, self.command = "perf stat", "perf stat -e raw_syscalls:sys_enter -p <pid>"
         elif shutil.which("strace"):
-            self.tool = "strace -c -f"
+            self.tool, self.command = "strace", "strace -c -f -p <pid>"
         else:
-            self.tool = None
+            self.tool, self.command = None, "nothing: neither perf nor strace works here"
 
     def start(self, pid, seconds, out):
         if self.tool is None:
             return None
-        if self.tool.startswith("perf"):
+        if self.tool == "perf stat":
             command = ["perf", "stat", "-x,", "-o", out, "-e", "raw_syscalls:sys_enter", "-p", str(pid),
                        "--", "sleep", str(seconds)]
         else:
@@ -120,9 +120,9 @@ class SystemCalls:
             return None
         for line in open(out):
             fields = line.replace(",", " ").split()
-            if self.tool.startswith("perf") and "raw_syscalls:sys_enter" in line:
+            if self.tool == "perf stat" and "raw_syscalls:sys_enter" in line:
                 return 0 if line.startswith("<not counted>") else int(line.split(",")[0])
-            if self.tool.startswith("strace") and fields and fields[-1] == "total":
+            if self.tool == "strace" and fields and fields[-1] == "total":
                 return int(fields[3])
         return 0  # strace prints no table for a process that made no call
 
@@ -298,16 +298,17 @@ def print_rest(programs, windows, whole, tracer):
     print(f"\n--- At rest: {REST_S:g} s with nothing changing, windows of {WINDOW_S:g} s, median (lowest to highest) "
           "of the windows without a refresh ---")
     quiet = {p.name: [w for w in windows[p.name] if not w["refreshed"]] for p in programs}
-    print("  %-58s %-30s %s" % ("", *[p.name for p in programs]))
+    print(f"  (system calls counted by {tracer.command}, attached for the rest only)")
+    print("  %-46s %-30s %s" % ("", *[p.name for p in programs]))
     rows = [("CPU, % of one core (schedstat run time)", "cpu_pct"), ("wakeups per second (context switches)", "wakeups_per_s"),
-            ("system calls per second (%s)" % (tracer.tool or "no tracer"), "calls_per_s"),
+            ("system calls per second", "calls_per_s"),
             ("write_bytes per window", "write_bytes"), ("wchar per window", "wchar")]
     for title, key in rows:
-        print("  %-58s %-30s %s" % (title, *[spread([w[key] for w in quiet[p.name] if w[key] is not None])
+        print("  %-46s %-30s %s" % (title, *[spread([w[key] for w in quiet[p.name] if w[key] is not None])
                                               for p in programs]))
-    print("  %-58s %-30s %s" % ("CPU, % of one core (utime+stime, whole rest)", *["%.3g" % whole[p.name]
+    print("  %-46s %-30s %s" % ("CPU, % of one core (utime+stime, whole rest)", *["%.3g" % whole[p.name]
                                                                                   for p in programs]))
-    print("  %-58s %-30s %s" % ("windows without a refresh / all", *["%d / %d" % (len(quiet[p.name]),
+    print("  %-46s %-30s %s" % ("windows without a refresh / all", *["%d / %d" % (len(quiet[p.name]),
                                                                                   len(windows[p.name]))
                                                                      for p in programs]))
 
