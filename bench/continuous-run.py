@@ -155,7 +155,6 @@ class Program:
     """One measured program in its folder: its flat file, its packet file, its process."""
 
     def __init__(self, name, folder, programs):
-        programs.append(self)  # ended by the caller whatever happens from here on
         self.name = name
         self.folder = folder
         self.drive_c = f"{folder}/drives/c"
@@ -169,6 +168,7 @@ class Program:
         self.stderr = open(f"{folder}/stderr.txt", "wb")
         self.process = None
         self.watch = None
+        programs.append(self)  # ended by the caller whatever happens from here on
 
     def start(self, command, ready, stdout=subprocess.DEVNULL):
         self.process = subprocess.Popen(command, env=self.env, stdout=stdout, stderr=self.stderr)
