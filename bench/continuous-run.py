@@ -371,6 +371,9 @@ def print_latencies(rounds, met_refresh, missed, rng):
 
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-bench")
+    for program in ("boardfeed/windows/Boardfeed", "boardfeed/sampledata/boardfeed-sample-data", "bench/notified_floor"):
+        if not os.access(f"{build}/{program}", os.X_OK):
+            fail(f"{build}/{program} is not built (make bench builds it)")
     print(f"=== continuous run: Boardfeed --start against the notified floor (seed {SEED}: BENCH_SEED={SEED} "
           "repeats the spacing) ===", flush=True)
     rng = random.Random(SEED)
