@@ -362,11 +362,14 @@ def print_latencies(rounds, met_refresh, missed, rng):
             print("  %-18s %-9s n=%-3d median %7.3f   p95 %7.3f   (lowest %.3f to highest %.3f)" % (
                 name, method or "both", len(values), statistics.median(values), percentile(values, 0.95),
                 min(values), max(values)))
-    pairs = [(b, f) for _, b, f in rounds]
-    for title, statistic in (("median", statistics.median), ("p95", lambda v: percentile(v, 0.95))):
-        ratio, low, high = ratio_interval(pairs, statistic, rng)
-        print("  Boardfeed / notified floor, %-6s %6.2f (%.2f to %.2f: 95 %% of %d rounds drawn again)" % (
-            title, ratio, low, high, len(pairs)))
+    # Each way of editing apart as well: the floor's two ways differ, so a median of both lands
+    # anywhere between them.
+    for method in ("rename", "in place", None):
+        pairs = [(b, f) for m, b, f in rounds if method is None or m == method]
+        for title, statistic in (("median", statistics.median), ("p95", lambda v: percentile(v, 0.95))):
+            ratio, low, high = ratio_interval(pairs, statistic, rng)
+            print("  Boardfeed / notified floor, %-8s %-6s %6.2f (%.2f to %.2f: 95 %% of %d rounds drawn again)" % (
+                method or "both", title, ratio, low, high, len(pairs)))
 
 
 def main():
