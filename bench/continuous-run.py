@@ -174,12 +174,21 @@ class Program:
         self.process = subprocess.Popen(command, env=self.env, stdout=stdout, stderr=self.stderr)
         deadline = time.monotonic() + START_TIMEOUT_S
         while not ready():
-            if self.process.poll() is not None or time.monotonic() > deadline:
-                self.stderr.flush()
-                tail = open(self.stderr.name, "rb").read()[-2000:].decode(errors="replace")
-                fail(f"{self.name} did not get ready within {START_TIMEOUT_S:.0f} s:\n{tail}")
+            self.check_running("before it was ready")
+            if time.monotonic() > deadline:
+                fail(f"{self.name} did not get ready within {START_TIMEOUT_S:.0f} s:\n{self.stderr_tail()}")
             time.sleep(0.01)
         self.watch = FolderWatch(self.drive_c)
+
+    def stderr_tail(self):
+        self.stderr.flush()
+        with open(self.stderr.name, "rb") as f:
+            return f.read()[-2000:].decode(errors="replace")
+
+    def check_running(self, when):
+        code = self.process.poll()
+        if code is not None:
+            fail(f"{self.name} ended {when}, exit code {code}; its standard error ends:\n{self.stderr_tail()}")
 
     def refreshes(self):
         return 0
@@ -210,6 +219,7 @@ class Program:
         while not self.packet_holds(line):
             now = time.monotonic()
             if now > deadline:
+                self.check_running("while an edit waited for the packet file")
                 return None
             self.watch.wait(min(0.005, deadline - now))
         return 1000 * (time.monotonic() - done)
@@ -289,6 +299,7 @@ def rest(programs, tracer, folder):
         for p in programs:
             calls = tracer.finish(tracers[p.name], outs[p.name], WINDOW_S)
             windows[p.name][-1]["calls_per_s"] = None if calls is None else calls / WINDOW_S
+            p.check_running("at rest")
     whole = {p.name: 100 * (cpu_ticks_s(p.process.pid) - totals[p.name][0]) / (time.monotonic() - totals[p.name][1])
              for p in programs}
     return windows, whole
@@ -370,6 +381,8 @@ def print_latencies(rounds, met_refresh, missed, rng):
             ratio, low, high = ratio_interval(pairs, statistic, rng)
             print("  Boardfeed / notified floor, %-8s %-6s %6.2f (%.2f to %.2f: 95 %% of %d rounds drawn again)" % (
                 method or "both", title, ratio, low, high, len(pairs)))
+    if any(missed.values()):
+        fail("edits that never reached the packet file: " + ", ".join(f"{name} {count}" for name, count in missed.items()))
 
 
 def main():
