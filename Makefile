@@ -6,6 +6,9 @@ SANITIZER_DIR ?= build-sanitizers
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 BENCH_REPETITIONS ?= 7
+# The continuous run measured from outside: seconds at rest, and rounds of flat-file edits.
+BENCH_REST_SECONDS ?= 20
+BENCH_EDITS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all deps configure build test test-windows test-sanitizers fuzz package run run-rostermanager bench clean
@@ -64,7 +67,7 @@ run-rostermanager: build
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DWALLBOARD_BUILD_TESTS=OFF -DWALLBOARD_BUILD_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS) -- --no-print-directory
-	@python3 bench/report.py $(BENCH_DIR) $(BENCH_REPETITIONS)
+	@BENCH_REST_SECONDS=$(BENCH_REST_SECONDS) BENCH_EDITS=$(BENCH_EDITS) python3 bench/report.py $(BENCH_DIR) $(BENCH_REPETITIONS)
 
 clean:
 	@rm -rf $(BUILD_DIR) $(BENCH_DIR) $(WINDOWS_DIR) $(SANITIZER_DIR) $(FUZZ_DIR)

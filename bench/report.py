@@ -5,7 +5,10 @@ measured in the same run, how the figures grow with the work, and the conversion
 
     report.py BENCH_BUILD_DIR [REPETITIONS [PROGRAM...]]
 
-PROGRAM names some of the benchmark programs (e.g. window_walk_bench) to run only those.
+PROGRAM names some of the benchmark programs (e.g. window_walk_bench) to run only those;
+continuous-run names the measurement of Boardfeed's continuous run from outside
+(bench/continuous-run.py: at rest and from a flat-file edit to the packet file, against the
+notified floor), which runs last.
 
 The repetitions of all benchmarks of a program run interleaved in random order, so that a
 figure and its baseline meet the same load of a shared machine; a ratio pairs each repetition
@@ -105,8 +108,15 @@ def main():
             print("  %-25s %9s %-5s %10.3f ms   (the shell's start and open, no rows)" % (
                 name, "", "", statistics.median(repetitions_of[name].values())))
 
-    if chosen and "packet_encoder_bench" not in chosen:
-        return
+    if not chosen or "packet_encoder_bench" in chosen:
+        memory_of_a_conversion(build)
+    if not chosen or "continuous-run" in chosen:
+        print(flush=True)
+        subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "continuous-run.py"),
+                        build], check=True)
+
+
+def memory_of_a_conversion(build):
     print("\n=== Memory of a conversion (peak resident memory of a process that converts only) ===")
     for lines in (100, 1000000):
         entries = run(os.path.join(build, "bench", "packet_encoder_bench"), 1,
