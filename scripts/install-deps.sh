@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing, running and measuring the suite need, and
-# only those that are missing: xdg-utils opens the flat file in the desktop's text editor, sqlite3
-# and python3 give the benchmarks their yardsticks, the tests start private PostgreSQL and
-# MariaDB servers of their own from the server packages (never the system's), clang with its
-# run-time libraries builds the fuzz targets and the suite under the address and
-# undefined-behaviour checks, help2man makes the manual pages, and lintian, shared-mime-info and
-# GLib's gio check the package and its file type. Runs apt-get update once before the first
-# install.
+# only those that are missing: xdg-utils opens the flat file in the desktop's text editor; sqlite3
+# and python3 give the benchmarks their yardsticks, and perf or strace counts their system calls;
+# the tests start private PostgreSQL and MariaDB servers of their own from the server packages
+# (never the system's); clang with its run-time libraries builds the fuzz targets and the suite
+# under the address and undefined-behaviour checks; help2man makes the manual pages; lintian,
+# shared-mime-info and GLib's gio check the package and its file type. Runs apt-get update once
+# before the first install.
 set -euo pipefail
 
 packages=(
@@ -18,7 +18,7 @@ packages=(
   qtkeychain-qt6-dev
   desktop-file-utils appstream dpkg-dev lintian help2man shared-mime-info libglib2.0-bin
   xdg-utils
-  sqlite3 python3
+  sqlite3 python3 linux-perf strace
   clang libclang-rt-14-dev
 )
 
