@@ -48,6 +48,7 @@ void WalkWithoutWindow(benchmark::State& state)
     NoWindow view(module);
     boardfeed::RunControl run(module, query, view);
     view.attach(run);
+    module.SetFixedPaths(); // as the window's load does
     module.FlatFileName = "C:/walk-flat.txt";
     for (auto _ : state)
         run.Start();
