@@ -2,7 +2,7 @@
 
 #include "EscapedText.h"
 #include "PacketFile.h"
-#include "PacketInspector.h"
+#include "PacketListing.h"
 
 #include "platform/core/PlatformError.h"
 

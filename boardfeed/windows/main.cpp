@@ -3,7 +3,7 @@
 #include "Form1.h"
 
 #include "boardfeed/core/Module1.h"
-#include "boardfeed/core/PacketInspector.h"
+#include "boardfeed/core/PacketListing.h"
 #include "boardfeed/engine/credentials/KeychainCredentialStore.h"
 #include "boardfeed/engine/credentials/PasswordSource.h"
 #include "boardfeed/engine/database/ActivityQuery.h"

@@ -1,6 +1,6 @@
 // The packet inspector's lines and exit codes, and the rows of the board's preview, from a packet
 // file on drive C.
-#include "boardfeed/core/PacketInspector.h"
+#include "boardfeed/core/PacketListing.h"
 #include "boardfeed/core/BoardPicture.h"
 
 #include "platform/core/SequentialFiles.h"

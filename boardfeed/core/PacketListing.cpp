@@ -1,4 +1,4 @@
-#include "PacketInspector.h"
+#include "PacketListing.h"
 
 #include "EscapedText.h"
 #include "PacketFile.h"
