@@ -37,13 +37,27 @@ bool onNetworkFileSystem(const QString& folder)
 } // namespace
 
 FileChangeWatch::FileChangeWatch()
+    : notifications_(FolderNotifications::make(
+          [this](const QString& path, FolderNotifications::Change change) { Changed(path, change); }))
 {
-    const auto changed = [this] {
+    written_.setSingleShot(true);
+    written_.setInterval(kWrittenLookMs);
+    QObject::connect(&written_, &QTimer::timeout, [this] { changed_ = true; });
+}
+
+FileChangeWatch::~FileChangeWatch() = default;
+
+void FileChangeWatch::Changed(const QString& path, FolderNotifications::Change change)
+{
+    // Other files of the folders (the temporaries of a replacement among them) change nothing.
+    const bool ours = path == flatFile_ || path == packetFile_ || path == QFileInfo(flatFile_).absolutePath() ||
+                      path == QFileInfo(packetFile_).absolutePath();
+    if (ours && change == FolderNotifications::Change::Whole)
         changed_ = true;
-        Rewatch(); // a file renamed over or deleted is no longer watched
-    };
-    QObject::connect(&watcher_, &QFileSystemWatcher::fileChanged, changed);
-    QObject::connect(&watcher_, &QFileSystemWatcher::directoryChanged, changed);
+    else if (ours && !written_.isActive())
+        written_.start();
+    if (!QFileInfo(path).isFile())
+        Rewatch(); // a folder that went is watched again once it is back
 }
 
 void FileChangeWatch::Follow(const std::string& flatFile, const std::string& packetFile)
@@ -59,10 +73,7 @@ void FileChangeWatch::Follow(const std::string& flatFile, const std::string& pac
     flatFile_ = flat;
     packetFile_ = packet;
     changed_ = true;
-    if (!watcher_.files().isEmpty())
-        watcher_.removePaths(watcher_.files());
-    if (!watcher_.directories().isEmpty())
-        watcher_.removePaths(watcher_.directories());
+    notifications_->clear();
     Rewatch();
 }
 
@@ -71,18 +82,15 @@ void FileChangeWatch::Rewatch()
     sinceRewatch_.start();
     unavailable_.clear();
     for (const QString& file : {flatFile_, packetFile_}) {
+        if (notifications_->watchesFolderOf(file))
+            continue;
         const QString folder = QFileInfo(file).absolutePath();
-        if (!watcher_.directories().contains(folder)) {
-            if (!QFileInfo(folder).isDir())
-                unavailable_ = folder + QStringLiteral(" does not exist yet");
-            else if (onNetworkFileSystem(folder))
-                unavailable_ = folder + QStringLiteral(" is on a network file system");
-            else if (!watcher_.addPath(folder))
-                unavailable_ = folder + QStringLiteral(" cannot be watched (the system's watches are used up)");
-        }
-        // A file that does not exist yet is watched through its folder until it does.
-        if (QFileInfo::exists(file) && !watcher_.files().contains(file))
-            watcher_.addPath(file);
+        if (!QFileInfo(folder).isDir())
+            unavailable_ = folder + QStringLiteral(" does not exist yet");
+        else if (onNetworkFileSystem(folder))
+            unavailable_ = folder + QStringLiteral(" is on a network file system");
+        else if (!notifications_->watchFolderOf(file))
+            unavailable_ = folder + QStringLiteral(" cannot be watched (the system's watches are used up)");
     }
 }
 

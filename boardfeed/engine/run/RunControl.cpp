@@ -328,9 +328,13 @@ void RunControl::ConvertWhenChanged()
     const std::string flatFile = platform::toNativePath(module_.FlatFileName);
     const std::string packetFile = platform::toNativePath(module_.PacketPath);
     // With notifications, the files are looked at only when one came.
+    // Looked at once a second besides: a file written by a program that keeps it open is told
+    // of only at its close, and a notification the system dropped is not waited for.
     const bool notifiedChange = watch_.TakeChange();
-    if (watch_.Notified() && !notifiedChange && !gate_.MustLookAgain())
+    const bool lookAnyway = !sinceLook_.isValid() || sinceLook_.hasExpired(kNotifiedPassWaitMs);
+    if (watch_.Notified() && !notifiedChange && !lookAnyway && !gate_.MustLookAgain())
         return;
+    sinceLook_.start();
     // A flat file changed just now is converted again at the pass interval's pace, not at each
     // notification of the conversion's own writes; a file that changed is converted at once.
     const bool settling = sinceConversion_.isValid() && !sinceConversion_.hasExpired(settings_.PassIntervalMs);

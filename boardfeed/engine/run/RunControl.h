@@ -118,6 +118,7 @@ private:
     std::optional<qint64> retryAt_; // no conversion is tried before then (ms since the epoch)
     qint64 retryPause_ = kFirstRetryPause;
     QElapsedTimer sinceConversion_;
+    QElapsedTimer sinceLook_; // since the files were last looked at
     bool giveUpWait_ = false;
     bool startUnderWay_ = false;
     bool startRetries_ = false; // an unattended Start tries again at the next tick
