@@ -50,13 +50,14 @@ FileChangeWatch::~FileChangeWatch() = default;
 void FileChangeWatch::Changed(const QString& path, FolderNotifications::Change change)
 {
     // Other files of the folders (the temporaries of a replacement among them) change nothing.
-    const bool ours = path == flatFile_ || path == packetFile_ || path == QFileInfo(flatFile_).absolutePath() ||
-                      path == QFileInfo(packetFile_).absolutePath();
-    if (ours && change == FolderNotifications::Change::Whole)
+    const bool aFolder = path == QFileInfo(flatFile_).absolutePath() || path == QFileInfo(packetFile_).absolutePath();
+    if (!aFolder && path != flatFile_ && path != packetFile_)
+        return;
+    if (change == FolderNotifications::Change::Whole)
         changed_ = true;
-    else if (ours && !written_.isActive())
+    else if (!written_.isActive())
         written_.start();
-    if (!QFileInfo(path).isFile())
+    if (aFolder)
         Rewatch(); // a folder that went is watched again once it is back
 }
 
