@@ -26,7 +26,6 @@ public:
     ActivityConnection(const ActivityConnection&) = delete;
     ActivityConnection& operator=(const ActivityConnection&) = delete;
 
-    virtual DatabaseEngine engine() const = 0;
     // The server the connection reached, as its driver names it ("PostgreSQL", "SQLite", ...).
     virtual std::string dbmsName() const = 0;
 

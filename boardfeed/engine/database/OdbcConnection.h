@@ -18,7 +18,6 @@ public:
                                                     int queryTimeoutSeconds);
     ~OdbcConnection() override;
 
-    DatabaseEngine engine() const override { return DatabaseEngine::Odbc; }
     std::string dbmsName() const override { return dbmsName_; }
 
 protected:

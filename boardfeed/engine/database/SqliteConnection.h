@@ -18,7 +18,6 @@ public:
                                                     int queryTimeoutSeconds);
     ~SqliteConnection() override;
 
-    DatabaseEngine engine() const override { return DatabaseEngine::Sqlite; }
     std::string dbmsName() const override { return "SQLite"; } // as the SQLite ODBC driver names it
 
     static constexpr int kBusyWaitMs = 5000;

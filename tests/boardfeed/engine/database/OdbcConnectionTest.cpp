@@ -52,7 +52,6 @@ protected:
 TEST_F(OdbcDatabase, APlainSelectIsWalkedToItsEndAndBackToItsFirstRow)
 {
     auto connection = ActivityConnection::open({"", connectString()}, boardfeed::Password(""));
-    EXPECT_EQ(connection->engine(), boardfeed::DatabaseEngine::Odbc);
     EXPECT_EQ(connection->dbmsName(), "SQLite") << "as the driver names its server";
     auto rows = connection->openRows("SELECT activity_num, client_id FROM activity ORDER BY activity_num",
                                      {"activity_num", "client_id"});
@@ -93,7 +92,6 @@ TEST_F(OdbcDatabase, TheServerTheDriverReachedChoosesTheDialectAndARefusalReache
 // A server the program has no dialect of gets the statement's own text, byte for byte.
 struct NamedServer : boardfeed::ActivityConnection {
     explicit NamedServer(std::string name) : ActivityConnection(boardfeed::Password()), name(std::move(name)) {}
-    boardfeed::DatabaseEngine engine() const override { return boardfeed::DatabaseEngine::Odbc; }
     std::string dbmsName() const override { return name; }
     std::unique_ptr<boardfeed::ActivityRows> readRows(const std::string&, const std::vector<std::string>&) override
     {
