@@ -35,25 +35,32 @@ public:
     explicit FlatFileReader(int16_t fileNr, const FlatFileLimits& limits = {}, std::string name = {},
                             std::function<bool()> stopRequested = {});
 
-    // The next line, or false when no byte is left. The view holds until the next call.
-    bool nextLine(std::string_view& line)
+    // Hands every line left to `take`, in their order; a failure that `take` raises ends the
+    // reading. The view holds until `take` returns.
+    template <class TakeLine>
+    void forEachLine(TakeLine&& take)
     {
-        // Most lines end inside the chunk with a CR LF that is there too; only the others need
-        // the chunk boundary handled.
-        const char* const begin = chunk_.get() + position_;
-        const char* const end = chunk_.get() + end_;
-        const char* cr = findCr(begin, end);
-        if (cr && cr + 1 < end && static_cast<std::size_t>(cr - begin) <= limits_.MaxLineBytes) {
-            line = std::string_view(begin, static_cast<std::size_t>(cr - begin));
-            position_ = static_cast<std::size_t>(cr - chunk_.get()) + (cr[1] == '\n' ? 2 : 1);
-            ++lineNr_;
-            return true;
+        for (;;) {
+            // Most lines end inside the chunk with a CR LF that is there too; only the others
+            // need the chunk boundary handled (and every line, where the longest line allowed is
+            // shorter than a chunk). The scan keeps its place in locals, so that what `take`
+            // stores does not make it read its place back.
+            const char* at = chunk_.get() + position_;
+            const char* const end = limits_.MaxLineBytes >= kChunkSize ? chunk_.get() + end_ : at;
+            long long lineNr = lineNr_;
+            for (const char* cr = findCr(at, end); cr && cr + 1 < end; cr = findCr(at, end)) {
+                ++lineNr;
+                take(std::string_view(at, static_cast<std::size_t>(cr - at)));
+                at = cr + (cr[1] == '\n' ? 2 : 1);
+            }
+            position_ = static_cast<std::size_t>(at - chunk_.get());
+            lineNr_ = lineNr;
+            std::string_view line;
+            if (!nextLineAcrossChunks(line))
+                return;
+            take(line);
         }
-        return nextLineAcrossChunks(line);
     }
-
-    // The number of the line that nextLine gave last, counting from 1.
-    long long lineNr() const { return lineNr_; }
 
 private:
     // The chunk keeps this many bytes behind its end, so that a scan may read 16 at a time.

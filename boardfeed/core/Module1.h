@@ -82,11 +82,12 @@ public:
     // again.
     bool ConvertFlatFile();
     bool BuildPacketFile();
-    void AppendPacketHeader();
-    void AppendPacketMode();
-    void AppendPacketEnd();
+    // The steps of one record, through the cursor of the packet being built (PacketBlock.h).
+    void AppendPacketHeader(PacketCursor& packet);
+    void AppendPacketMode(PacketCursor& packet);
+    void AppendPacketEnd(PacketCursor& packet);
     int16_t PacketChecksum(std::string_view text) const { return foldedSum(text); }
-    void AppendChecksum();
+    void AppendChecksum(PacketCursor& packet);
 };
 
 } // namespace boardfeed

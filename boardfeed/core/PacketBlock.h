@@ -22,30 +22,20 @@ struct ThreeDigits {
 };
 inline constexpr ThreeDigits kThreeDigits{};
 
-// The records of a conversion and the sign packet being built, in one buffer: each packet is
-// built in place, between the double quote that opens its record and the double quote and CR LF
-// that close it, so a record costs no copy, and the conversion hands the finished records to the
-// file layer a block at a time. The bytes hold 0x00: they are counted, never zero-terminated.
-class PacketBlock {
+class PacketBlock;
+
+// Where the next byte of a conversion goes in a block of records: behind the last finished
+// record, or in the record being built. The conversion keeps it in a local while it encodes, and
+// hands it back to its block when records go out: a byte stored through a pointer may change any
+// object, so a cursor inside the block would be read back from memory after every byte stored.
+// A record is built whole once begun: whatever may fail for a line (its checksum) is worked out
+// before its first byte.
+class PacketCursor {
 public:
-    // Records are handed on once they fill this many bytes; the buffer keeps this size whatever
-    // the size of the flat file, and grows only for a single longer record.
-    static constexpr std::size_t kBlockSize = 1 << 20;
-
-    PacketBlock() : bytes_(kBlockSize + kSpare, '\0') { clear(); }
-    PacketBlock(const PacketBlock&) = delete;
-    PacketBlock& operator=(const PacketBlock&) = delete;
-
-    // A new record with an empty packet; an unfinished packet before it is dropped. The fixed
-    // parts of a record (its quotes and line end, the header, mode and end bytes and the
-    // checksum text) always fit behind it without another check.
-    void startPacket()
-    {
-        at_ = recordsEnd_;
-        if (static_cast<std::size_t>(limit_ - at_) < kFixedBytes)
-            grow(kFixedBytes);
-        *at_++ = '"';
-    }
+    // A new record with an empty packet. The fixed parts of a record (its quotes and line end,
+    // the header, mode and end bytes and the checksum text) always fit behind it without
+    // another check.
+    void startPacket();
     // A byte or a few bytes of the fixed parts.
     void appendFixed(char byte) { *at_++ = byte; }
     template <std::size_t N>
@@ -55,13 +45,7 @@ public:
         at_ += N;
     }
     // The line: the room for the fixed parts stays behind it.
-    void append(std::string_view bytes)
-    {
-        if (static_cast<std::size_t>(limit_ - at_) < bytes.size() + kFixedBytes)
-            grow(bytes.size() + kFixedBytes);
-        copyBytes(at_, bytes.data(), bytes.size());
-        at_ += bytes.size();
-    }
+    void append(std::string_view bytes);
     // The number-to-text conversion of a 16-bit number: a blank before a value of 0 or more, a
     // minus before any other, then the digits. The digits go straight into the buffer, three at
     // a time from a table: a detour through a small text or a general conversion costs more than
@@ -85,44 +69,22 @@ public:
     {
         static constexpr char kRecordEnd[] = {'"', '\r', '\n'};
         appendFixed(kRecordEnd);
-        recordsEnd_ = at_;
     }
-
-    std::string_view records() const
-    {
-        return std::string_view(bytes_.data(), static_cast<std::size_t>(recordsEnd_ - bytes_.data()));
-    }
-    bool full() const { return static_cast<std::size_t>(recordsEnd_ - bytes_.data()) >= kBlockSize; }
-
-    // Forgets every record and packet; a buffer grown for a long record goes back to its size.
-    void clear()
-    {
-        if (bytes_.size() > kBlockSize + kSpare) {
-            bytes_.resize(kBlockSize + kSpare);
-            bytes_.shrink_to_fit();
-        }
-        at_ = recordsEnd_ = bytes_.data();
-        limit_ = bytes_.data() + bytes_.size();
-    }
+    // The finished records fill a block: time to hand them on.
+    bool blockFull() const;
 
 private:
+    friend class PacketBlock;
+    PacketCursor(PacketBlock& block, char* at, char* limit) : block_(&block), at_(at), limit_(limit) {}
+
     // The last `count` of the three digits of a number below 1000.
     void appendDigitsOf(std::uint32_t below1000, int count)
     {
         std::memcpy(at_, kThreeDigits.text[below1000] + 3 - count, 4);
         at_ += count;
     }
-
-    // Keeps the records and the packet being built; the cursors move with the buffer.
-    void grow(std::size_t more)
-    {
-        const std::size_t used = static_cast<std::size_t>(at_ - bytes_.data());
-        const std::size_t records = static_cast<std::size_t>(recordsEnd_ - bytes_.data());
-        bytes_.resize(2 * (used + more));
-        at_ = bytes_.data() + used;
-        recordsEnd_ = bytes_.data() + records;
-        limit_ = bytes_.data() + bytes_.size();
-    }
+    // Makes room for `more` bytes behind the cursor, growing the block.
+    void makeRoom(std::size_t more);
 
     // A copy of the few bytes of a line without a call: two overlapping moves of a fixed width
     // cover any length from that width to twice it.
@@ -145,11 +107,77 @@ private:
     static constexpr std::size_t kLongestNumberText = 6; // " " or "-", and 5 digits
     // The quotes, the header, mode and end bytes, the checksum text and CR LF.
     static constexpr std::size_t kFixedBytes = 1 + 5 + 4 + 1 + kLongestNumberText + 3;
+
+    PacketBlock* block_;
+    char* at_;    // where the next byte goes
+    char* limit_; // the end of the block's buffer
+};
+
+// The records of a conversion and the sign packet being built, in one buffer: each packet is
+// built in place, between the double quote that opens its record and the double quote and CR LF
+// that close it, so a record costs no copy, and the conversion hands the finished records to the
+// file layer a block at a time. The bytes hold 0x00: they are counted, never zero-terminated.
+class PacketBlock {
+public:
+    // Records are handed on once they fill this many bytes; the buffer keeps this size whatever
+    // the size of the flat file, and grows only for a single longer record.
+    static constexpr std::size_t kBlockSize = 1 << 20;
+
+    PacketBlock() : bytes_(kBlockSize + kSpare, '\0') { clear(); }
+    PacketBlock(const PacketBlock&) = delete;
+    PacketBlock& operator=(const PacketBlock&) = delete;
+
+    // A cursor behind the finished records.
+    PacketCursor cursor() { return PacketCursor(*this, recordsEnd_, bytes_.data() + bytes_.size()); }
+    // The records up to the cursor, which stands behind a finished record, become the block's.
+    void keep(const PacketCursor& cursor) { recordsEnd_ = cursor.at_; }
+
+    std::string_view records() const
+    {
+        return std::string_view(bytes_.data(), static_cast<std::size_t>(recordsEnd_ - bytes_.data()));
+    }
+
+    // Forgets every record and packet; a buffer grown for a long record goes back to its size.
+    void clear()
+    {
+        if (bytes_.size() > kBlockSize + kSpare) {
+            bytes_.resize(kBlockSize + kSpare);
+            bytes_.shrink_to_fit();
+        }
+        recordsEnd_ = bytes_.data();
+    }
+
+private:
+    friend class PacketCursor;
+    // Keeps the records and the record being built: the cursor moved with the buffer. The
+    // cursor goes by value: the conversion's own is never handed out by its address.
+    PacketCursor grown(PacketCursor cursor, std::size_t more);
+
     static constexpr std::size_t kSpare = 1 << 12; // room for the record that fills a block
     std::string bytes_;
-    char* at_ = nullptr;         // where the next byte of the packet goes
-    char* recordsEnd_ = nullptr; // behind the last finished record
-    char* limit_ = nullptr;
+    char* recordsEnd_ = nullptr; // behind the last finished record that was kept
 };
+
+inline void PacketCursor::startPacket()
+{
+    if (static_cast<std::size_t>(limit_ - at_) < kFixedBytes)
+        makeRoom(kFixedBytes);
+    *at_++ = '"';
+}
+
+inline void PacketCursor::append(std::string_view bytes)
+{
+    if (static_cast<std::size_t>(limit_ - at_) < bytes.size() + kFixedBytes)
+        makeRoom(bytes.size() + kFixedBytes);
+    copyBytes(at_, bytes.data(), bytes.size());
+    at_ += bytes.size();
+}
+
+inline bool PacketCursor::blockFull() const
+{
+    return static_cast<std::size_t>(at_ - block_->bytes_.data()) >= PacketBlock::kBlockSize;
+}
+
+inline void PacketCursor::makeRoom(std::size_t more) { *this = block_->grown(*this, more); }
 
 } // namespace boardfeed

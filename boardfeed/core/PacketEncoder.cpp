@@ -45,12 +45,16 @@ public:
     RecordWriter(const RecordWriter&) = delete;
     RecordWriter& operator=(const RecordWriter&) = delete;
 
-    void write()
+    // The records up to the cursor go out; a fresh cursor comes back. The cursor goes by value:
+    // the conversion's own is never handed out by its address.
+    PacketCursor write(PacketCursor finished)
     {
+        block_.keep(finished);
         const std::string_view records = block_.records();
         if (!records.empty())
             platform::SequentialFiles::instance().writeBytes(fileNr_, records);
         block_.clear();
+        return block_.cursor();
     }
 
 private:
@@ -86,24 +90,25 @@ bool Module1::BuildPacketFile()
         files.openForOutput(PacketPath, PacketFileNr);
         OpenedFile packetFile(PacketFileNr);
         RecordWriter records(Packet, PacketFileNr);
+        PacketCursor packet = Packet.cursor();
 
         if (flatFileOpen) {
             FlatFileReader lines(FlatFileNr, ReadLimits, FlatFileName, StopRequested);
-            std::string_view line;
             try {
-                while (lines.nextLine(line)) {
+                lines.forEachLine([&](std::string_view line) {
                     if (line.size() < kShortestEncodedLine)
-                        continue;
-                    AppendPacketHeader();
-                    AppendPacketMode();
-                    Packet.append(line);
+                        return;
+                    // The sum first: a line whose sum overflows leaves no byte behind.
                     Checksum = PacketChecksum(line);
-                    AppendPacketEnd();
-                    AppendChecksum();
-                    Packet.endRecord();
-                    if (Packet.full())
-                        records.write();
-                }
+                    AppendPacketHeader(packet);
+                    AppendPacketMode(packet);
+                    packet.append(line);
+                    AppendPacketEnd(packet);
+                    AppendChecksum(packet);
+                    packet.endRecord();
+                    if (packet.blockFull())
+                        packet = records.write(packet);
+                });
             } catch (const PlatformError& failure) {
                 // A line whose sum overflows ends the packet file at that line: that is what
                 // every conversion of this flat file writes.
@@ -112,7 +117,7 @@ bool Module1::BuildPacketFile()
             }
             flatFile.close();
         }
-        records.write();
+        records.write(packet);
         packetFile.close();
         return true;
     } catch (const PlatformError& failure) {
@@ -121,21 +126,24 @@ bool Module1::BuildPacketFile()
     }
 }
 
-void Module1::AppendPacketHeader()
+void Module1::AppendPacketHeader(PacketCursor& packet)
 {
-    Packet.startPacket();
-    Packet.appendFixed(kPacketHeader);
+    packet.startPacket();
+    packet.appendFixed(kPacketHeader);
 }
 
-void Module1::AppendPacketMode() { Packet.appendFixed(kPacketMode); }
+void Module1::AppendPacketMode(PacketCursor& packet) { packet.appendFixed(kPacketMode); }
 
-void Module1::AppendPacketEnd()
+void Module1::AppendPacketEnd(PacketCursor& packet)
 {
-    // The sum first: a byte stored into the packet would make the compiler read Checksum again.
-    Checksum = platform::add16(Checksum, kPacketEndSum);
-    Packet.appendFixed(kPacketEnd);
+    // A folded sum is at most 32,512, so the end byte's 4 never overflows: a record once begun
+    // is finished. Checksum is stored behind the byte: a byte stored into the packet after it
+    // would make the compiler read it back for the checksum text.
+    const int16_t checksum = platform::add16(Checksum, kPacketEndSum);
+    packet.appendFixed(kPacketEnd);
+    Checksum = checksum;
 }
 
-void Module1::AppendChecksum() { Packet.appendNumberText(Checksum); }
+void Module1::AppendChecksum(PacketCursor& packet) { packet.appendNumberText(Checksum); }
 
 } // namespace boardfeed

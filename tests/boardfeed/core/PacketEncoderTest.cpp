@@ -96,10 +96,12 @@ class ChecksumTexts : public PacketEncoder, public ::testing::WithParamInterface
 
 TEST_P(ChecksumTexts, AreTheNumberTextOfTheChecksum)
 {
-    module.AppendPacketHeader();
+    boardfeed::PacketCursor packet = module.Packet.cursor();
+    module.AppendPacketHeader(packet);
     module.Checksum = GetParam().checksum;
-    module.AppendChecksum();
-    module.Packet.endRecord();
+    module.AppendChecksum(packet);
+    packet.endRecord();
+    module.Packet.keep(packet);
     EXPECT_EQ(std::string(module.Packet.records()),
               std::string("\"\x00\x02\x00\x03\x42", 6) + GetParam().text + "\"\r\n");
 }
@@ -322,6 +324,23 @@ TEST_F(PacketEncoder, ALargeFlatFileGivesTheSameBytesAsBefore)
     EXPECT_GT(expected.size(), 200000u);
     EXPECT_EQ(expected.find("without terminator"), std::string::npos); // the overflow ended it
     EXPECT_TRUE(convert(flatFile) == expected);                        // a byte dump of 200 kB would say nothing more
+}
+
+TEST_F(PacketEncoder, RecordsOfSeveralBlocksAndALineLongerThanABlockComeOutWhole)
+{
+    // The records go out a block at a time; a line of codes 0 (sum 0) longer than a block makes
+    // the block grow for that record only.
+    constexpr std::size_t kBlock = boardfeed::PacketBlock::kBlockSize;
+    std::string flatFile;
+    while (flatFile.size() < kBlock)
+        flatFile += "1;2;" + std::to_string(flatFile.size() % 10) + "\r\n";
+    flatFile += std::string(kBlock + kBlock / 2, '\0') + "\r\n";
+    while (flatFile.size() < 3 * kBlock)
+        flatFile += "4;5;" + std::to_string(flatFile.size() % 10) + "\r\n";
+    const std::string expected = referencePackets(flatFile);
+    ASSERT_GT(expected.size(), 4 * kBlock);
+    module.ReadLimits.MaxLineBytes = 2 * kBlock;
+    EXPECT_TRUE(convert(flatFile) == expected); // a byte dump of 5 MB would say nothing more
 }
 
 } // namespace
