@@ -74,7 +74,10 @@ bool FileIdentity::operator==(const FileIdentity& other) const
 
 bool ConversionGate::NeedsConversion(const std::string& flatPath, const std::string& packetPath) const
 {
-    return !last_.flatSettled || FilesDiffer(flatPath, packetPath);
+    // Converted again once the change is old enough to be settled at that conversion: one
+    // sooner would be as unsure as the last and need another.
+    const bool changeSettledSince = !last_.flatSettled && nowNs() - last_.flat.modifiedNs >= kSettleNs;
+    return changeSettledSince || FilesDiffer(flatPath, packetPath);
 }
 
 bool ConversionGate::FilesDiffer(const std::string& flatPath, const std::string& packetPath) const

@@ -38,8 +38,9 @@ public:
     };
 
     // True when either file (or the path of either) differs from the last conversion, when the
-    // run forced one, or when the flat file was changed so recently that a second change in the
-    // same tick of the file system's clock would not show in its identity.
+    // run forced one, or when the last conversion read a flat file changed so recently that a
+    // second change in the same tick of the file system's clock would not show in its identity,
+    // and that change has settled since.
     bool NeedsConversion(const std::string& flatPath, const std::string& packetPath) const;
     // The same without the flat file's too recent change: a conversion was forced, or a file
     // or a path is not what the last conversion left.
@@ -51,8 +52,9 @@ public:
     // The next check asks for a conversion whatever the files say: the run itself has just
     // rewritten the flat file, perhaps within the same tick and at the same size.
     void Force() { known_ = false; }
-    // Whether the next check converts whatever the files say, or looks at them again soon
-    // because the flat file changed too recently to tell a second change from the first.
+    // Whether the next check converts whatever the files say, or the files are to be looked at
+    // again soon because the flat file changed too recently to tell a second change from the
+    // first.
     bool MustLookAgain() const { return !known_ || !last_.flatSettled; }
     // The files as they are now count as converted: after a refresh that could not write the
     // flat file, the packet file it still matches is not written again.

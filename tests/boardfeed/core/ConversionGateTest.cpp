@@ -71,14 +71,22 @@ TEST_F(ConversionGateTest, AChangeOfEitherFileNeedsOne)
     EXPECT_FALSE(needed()) << "a missing flat file stays missing";
 }
 
-TEST_F(ConversionGateTest, AFlatFileChangedJustNowIsConvertedAgainUntilTheChangeHasSettled)
+TEST_F(ConversionGateTest, AFlatFileChangedJustNowIsConvertedOnceMoreWhenTheChangeHasSettled)
 {
+    const auto changed = std::chrono::steady_clock::now();
     putBytes("gate-flat.txt", "flat\r\n"); // same size: only its time tells
     EXPECT_TRUE(needed());
     convert();
-    EXPECT_TRUE(needed()) << "a second change in the same tick of the clock would not show";
+    // A second change in the same tick of the clock would not show: the files are looked at
+    // again, and converted once the change is old enough that the next stamp settles (50 ms).
+    EXPECT_TRUE(gate.MustLookAgain());
+    if (std::chrono::steady_clock::now() - changed < std::chrono::milliseconds(40)) {
+        EXPECT_FALSE(needed()) << "a conversion now would be as unsure as the last";
+    }
     waitUntilSettled();
+    EXPECT_TRUE(needed());
     convert();
+    EXPECT_FALSE(gate.MustLookAgain());
     EXPECT_FALSE(needed());
 }
 
