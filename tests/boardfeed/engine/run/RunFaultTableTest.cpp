@@ -137,7 +137,8 @@ TEST_P(RunFaultTable, IsSaidKeepsTheBoardAndTheRunRecovers)
                                          refreshDue();
                                      return true;
                                  },
-                                 [&] { return stale(); },
+                                 // A refresh that connects meanwhile says only that until it ends.
+                                 [&] { return stale() && view.status != "Connecting ..."; },
                                  [&] {
                                      reason = view.status;
                                      EXPECT_EQ(bytesOf("Wall.pak"), goodBoard) << "the board keeps its packet file";
