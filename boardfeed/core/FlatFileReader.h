@@ -36,9 +36,12 @@ public:
                             std::function<bool()> stopRequested = {});
 
     // Hands every line left to `take`, in their order; a failure that `take` raises ends the
-    // reading. The view holds until `take` returns.
-    template <class TakeLine>
-    void forEachLine(TakeLine&& take)
+    // reading. The view holds until `take` returns. Before the lines of a run of n bytes of the
+    // file are handed on, reserve(n, oneLine) is called: a run is at most a chunk, or one line
+    // that runs across chunks. A caller that makes room there for what the run can give needs
+    // no check for each line.
+    template <class Reserve, class TakeLine>
+    void forEachLine(Reserve&& reserve, TakeLine&& take)
     {
         for (;;) {
             // Most lines end inside the chunk with a CR LF that is there too; only the others
@@ -48,6 +51,8 @@ public:
             const char* at = chunk_.get() + position_;
             const char* const end = limits_.MaxLineBytes >= kChunkSize ? chunk_.get() + end_ : at;
             long long lineNr = lineNr_;
+            if (at < end)
+                reserve(static_cast<std::size_t>(end - at), false);
             for (const char* cr = findCr(at, end); cr && cr + 1 < end; cr = findCr(at, end)) {
                 ++lineNr;
                 take(std::string_view(at, static_cast<std::size_t>(cr - at)));
@@ -58,6 +63,7 @@ public:
             std::string_view line;
             if (!nextLineAcrossChunks(line))
                 return;
+            reserve(line.size(), true);
             take(line);
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FlatFileReader.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -24,6 +26,18 @@ inline constexpr ThreeDigits kThreeDigits{};
 
 class PacketBlock;
 
+// The bytes of a record besides its line: the quotes, the header, mode and end bytes, the
+// checksum text (at most a sign and 5 digits) and CR LF.
+inline constexpr std::size_t kRecordFixedBytes = 1 + 5 + 4 + 1 + 6 + 3;
+// The most records that n bytes of a flat file give: a record's line has 4 bytes or more and a
+// terminator, but for the last line of the file.
+constexpr std::size_t mostRecordsOf(std::size_t flatBytes) { return flatBytes / 5 + 1; }
+// The most bytes of that many records of the lines in n bytes.
+constexpr std::size_t mostRecordBytesOf(std::size_t flatBytes, std::size_t records)
+{
+    return flatBytes + records * kRecordFixedBytes;
+}
+
 // Where the next byte of a conversion goes in a block of records: behind the last finished
 // record, or in the record being built. The conversion keeps it in a local while it encodes, and
 // hands it back to its block when records go out: a byte stored through a pointer may change any
@@ -32,9 +46,10 @@ class PacketBlock;
 // before its first byte.
 class PacketCursor {
 public:
-    // A new record with an empty packet. The fixed parts of a record (its quotes and line end,
-    // the header, mode and end bytes and the checksum text) always fit behind it without
-    // another check.
+    // Room for the records of the lines in `flatBytes` bytes of a flat file, `oneLine` or any
+    // number; the appends that follow check no room of their own.
+    void reserveFor(std::size_t flatBytes, bool oneLine);
+    // A new record with an empty packet.
     void startPacket();
     // A byte or a few bytes of the fixed parts.
     void appendFixed(char byte) { *at_++ = byte; }
@@ -44,7 +59,7 @@ public:
         std::memcpy(at_, bytes, N);
         at_ += N;
     }
-    // The line: the room for the fixed parts stays behind it.
+    // The line.
     void append(std::string_view bytes);
     // The number-to-text conversion of a 16-bit number: a blank before a value of 0 or more, a
     // minus before any other, then the digits. The digits go straight into the buffer, three at
@@ -104,10 +119,6 @@ private:
         }
     }
 
-    static constexpr std::size_t kLongestNumberText = 6; // " " or "-", and 5 digits
-    // The quotes, the header, mode and end bytes, the checksum text and CR LF.
-    static constexpr std::size_t kFixedBytes = 1 + 5 + 4 + 1 + kLongestNumberText + 3;
-
     PacketBlock* block_;
     char* at_;    // where the next byte goes
     char* limit_; // the end of the block's buffer
@@ -119,8 +130,9 @@ private:
 // file layer a block at a time. The bytes hold 0x00: they are counted, never zero-terminated.
 class PacketBlock {
 public:
-    // Records are handed on once they fill this many bytes; the buffer keeps this size whatever
-    // the size of the flat file, and grows only for a single longer record.
+    // Records are handed on once they fill this many bytes, between the runs of lines of the
+    // flat file; the buffer keeps this size and the room of one run whatever the size of the
+    // flat file, and grows only for a single longer record.
     static constexpr std::size_t kBlockSize = 1 << 20;
 
     PacketBlock() : bytes_(kBlockSize + kSpare, '\0') { clear(); }
@@ -153,24 +165,26 @@ private:
     // cursor goes by value: the conversion's own is never handed out by its address.
     PacketCursor grown(PacketCursor cursor, std::size_t more);
 
-    static constexpr std::size_t kSpare = 1 << 12; // room for the record that fills a block
+    // Room behind a block for the records of the chunk of the flat file that fills it.
+    static constexpr std::size_t kSpare =
+        mostRecordBytesOf(FlatFileReader::kChunkSize, mostRecordsOf(FlatFileReader::kChunkSize));
     std::string bytes_;
     char* recordsEnd_ = nullptr; // behind the last finished record that was kept
 };
 
-inline void PacketCursor::startPacket()
-{
-    if (static_cast<std::size_t>(limit_ - at_) < kFixedBytes)
-        makeRoom(kFixedBytes);
-    *at_++ = '"';
-}
+inline void PacketCursor::startPacket() { *at_++ = '"'; }
 
 inline void PacketCursor::append(std::string_view bytes)
 {
-    if (static_cast<std::size_t>(limit_ - at_) < bytes.size() + kFixedBytes)
-        makeRoom(bytes.size() + kFixedBytes);
     copyBytes(at_, bytes.data(), bytes.size());
     at_ += bytes.size();
+}
+
+inline void PacketCursor::reserveFor(std::size_t flatBytes, bool oneLine)
+{
+    const std::size_t most = mostRecordBytesOf(flatBytes, oneLine ? 1 : mostRecordsOf(flatBytes));
+    if (static_cast<std::size_t>(limit_ - at_) < most)
+        makeRoom(most);
 }
 
 inline bool PacketCursor::blockFull() const

@@ -95,7 +95,14 @@ bool Module1::BuildPacketFile()
         if (flatFileOpen) {
             FlatFileReader lines(FlatFileNr, ReadLimits, FlatFileName, StopRequested);
             try {
-                lines.forEachLine([&](std::string_view line) {
+                // Room for the records of each run of lines is made before it, and full blocks
+                // go out between runs, so that the work of a line calls nothing.
+                const auto reserve = [&](std::size_t flatBytes, bool oneLine) {
+                    if (packet.blockFull())
+                        packet = records.write(packet);
+                    packet.reserveFor(flatBytes, oneLine);
+                };
+                lines.forEachLine(reserve, [&](std::string_view line) {
                     if (line.size() < kShortestEncodedLine)
                         return;
                     // The sum first: a line whose sum overflows leaves no byte behind.
@@ -106,8 +113,6 @@ bool Module1::BuildPacketFile()
                     AppendPacketEnd(packet);
                     AppendChecksum(packet);
                     packet.endRecord();
-                    if (packet.blockFull())
-                        packet = records.write(packet);
                 });
             } catch (const PlatformError& failure) {
                 // A line whose sum overflows ends the packet file at that line: that is what
