@@ -55,10 +55,23 @@ void ConvertFlatFile(benchmark::State& state)
     boardfeed::Module1 module;
     module.SetFixedPaths();
     module.FlatFileName = preparedFlatFile(state.range(0));
+#ifndef _WIN32
+    rusage before{};
+    getrusage(RUSAGE_THREAD, &before);
+#endif
     for (auto _ : state)
         module.ConvertFlatFile();
     state.SetBytesProcessed(state.iterations() * flatFileBytes(state.range(0)));
 #ifndef _WIN32
+    // The time the conversion spends in the program itself, without the kernel's work: the
+    // figure of the encoding, steadier than the wall time on a shared machine.
+    rusage after{};
+    getrusage(RUSAGE_THREAD, &after);
+    const auto microseconds = [](const timeval& t) {
+        return 1e6 * static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec);
+    };
+    state.counters["user_ms"] = benchmark::Counter((microseconds(after.ru_utime) - microseconds(before.ru_utime)) /
+                                                   1000.0 / static_cast<double>(state.iterations()));
     // The process's peak resident memory: the same for any size when the conversion is flat
     // (meaningful when this benchmark runs alone in its process).
     rusage usage{};

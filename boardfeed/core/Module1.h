@@ -64,8 +64,8 @@ public:
 
     // --- Sign packet encoder (PacketEncoder.cpp) ---
     int16_t PacketFileNr = 0;
-    PacketBlock Packet; // the packet being built, in the block of records it goes into
-    int16_t Checksum = 0;
+    PacketBlock Packet;   // the packet being built, in the block of records it goes into
+    int16_t Checksum = 0; // of the last record
 
     // What a flat file may hold (set from the settings) and, when set, what the conversion asks
     // once per 64 kB read whether it is to give up, so that a stop is seen at once.
@@ -82,12 +82,14 @@ public:
     // again.
     bool ConvertFlatFile();
     bool BuildPacketFile();
-    // The steps of one record, through the cursor of the packet being built (PacketBlock.h).
+    // The steps of one record, through the cursor of the packet being built (PacketBlock.h). The
+    // record's checksum goes from step to step in a local, which the compiler keeps in a register:
+    // Checksum itself would be read back after every byte stored; it gets the value at the end.
     void AppendPacketHeader(PacketCursor& packet);
     void AppendPacketMode(PacketCursor& packet);
-    void AppendPacketEnd(PacketCursor& packet);
+    void AppendPacketEnd(PacketCursor& packet, int16_t& checksum);
     int16_t PacketChecksum(std::string_view text) const { return foldedSum(text); }
-    void AppendChecksum(PacketCursor& packet);
+    void AppendChecksum(PacketCursor& packet, int16_t checksum);
 };
 
 } // namespace boardfeed

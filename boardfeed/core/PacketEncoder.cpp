@@ -2,7 +2,6 @@
 
 #include "FlatFileReader.h"
 
-#include "platform/core/Int16.h"
 #include "platform/core/PlatformError.h"
 #include "platform/core/SequentialFiles.h"
 
@@ -106,12 +105,12 @@ bool Module1::BuildPacketFile()
                     if (line.size() < kShortestEncodedLine)
                         return;
                     // The sum first: a line whose sum overflows leaves no byte behind.
-                    Checksum = PacketChecksum(line);
+                    int16_t checksum = PacketChecksum(line);
                     AppendPacketHeader(packet);
                     AppendPacketMode(packet);
                     packet.append(line);
-                    AppendPacketEnd(packet);
-                    AppendChecksum(packet);
+                    AppendPacketEnd(packet, checksum);
+                    AppendChecksum(packet, checksum);
                     packet.endRecord();
                 });
             } catch (const PlatformError& failure) {
@@ -139,16 +138,18 @@ void Module1::AppendPacketHeader(PacketCursor& packet)
 
 void Module1::AppendPacketMode(PacketCursor& packet) { packet.appendFixed(kPacketMode); }
 
-void Module1::AppendPacketEnd(PacketCursor& packet)
+void Module1::AppendPacketEnd(PacketCursor& packet, int16_t& checksum)
 {
     // A folded sum is at most 32,512, so the end byte's 4 never overflows: a record once begun
-    // is finished. Checksum is stored behind the byte: a byte stored into the packet after it
-    // would make the compiler read it back for the checksum text.
-    const int16_t checksum = platform::add16(Checksum, kPacketEndSum);
+    // is finished.
     packet.appendFixed(kPacketEnd);
-    Checksum = checksum;
+    checksum = static_cast<int16_t>(checksum + kPacketEndSum);
 }
 
-void Module1::AppendChecksum(PacketCursor& packet) { packet.appendNumberText(Checksum); }
+void Module1::AppendChecksum(PacketCursor& packet, int16_t checksum)
+{
+    Checksum = checksum;
+    packet.appendNumberText(checksum);
+}
 
 } // namespace boardfeed

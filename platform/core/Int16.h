@@ -20,8 +20,6 @@ inline int16_t toInt16(long long value)
     return static_cast<int16_t>(value);
 }
 
-inline int16_t add16(int16_t a, long long b) { return toInt16(static_cast<long long>(a) + b); }
-
 // The description of that error.
 inline std::string overflowText(long long value)
 {

@@ -98,8 +98,7 @@ TEST_P(ChecksumTexts, AreTheNumberTextOfTheChecksum)
 {
     boardfeed::PacketCursor packet = module.Packet.cursor();
     module.AppendPacketHeader(packet);
-    module.Checksum = GetParam().checksum;
-    module.AppendChecksum(packet);
+    module.AppendChecksum(packet, GetParam().checksum);
     packet.endRecord();
     module.Packet.keep(packet);
     EXPECT_EQ(std::string(module.Packet.records()),

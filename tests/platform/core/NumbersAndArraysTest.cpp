@@ -16,8 +16,7 @@ TEST(Int16, ValuesOutsideSixteenBitsAreTheOverflowError)
 {
     EXPECT_EQ(platform::toInt16(32767), 32767);
     EXPECT_EQ(platform::toInt16(-32768), -32768);
-    EXPECT_EQ(platform::add16(32766, 1), 32767);
-    EXPECT_EQ(testsupport::errorNumberOf([] { platform::add16(32767, 1); }), ErrorNumber::Overflow);
+    EXPECT_EQ(testsupport::errorNumberOf([] { platform::toInt16(32768); }), ErrorNumber::Overflow);
     EXPECT_EQ(testsupport::errorNumberOf([] { platform::toInt16(-32769); }), ErrorNumber::Overflow);
 }
 
