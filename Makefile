@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 60
 BENCH_REPETITIONS ?= 7
 # The continuous run measured from outside: seconds at rest, and rounds of flat-file edits.
 BENCH_REST_SECONDS ?= 20
-BENCH_EDITS ?= 60
+BENCH_EDITS ?= 120
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all deps configure build test test-windows test-sanitizers fuzz package run run-rostermanager bench clean

@@ -13,12 +13,13 @@ its system calls (`perf stat -e raw_syscalls:sys_enter`, else `strace -c -f`, at
 rest only) and the bytes it writes (write_bytes and wchar of /proc/<pid>/io). Windows in which
 Boardfeed's timer refreshed are counted apart.
 
-Edit to board, BENCH_EDITS rounds (60 unless given): in each round both programs' flat files are
+Edit to board, BENCH_EDITS rounds (120 unless given): in each round both programs' flat files are
 edited the same way, half of the rounds by a rename over the flat file and half by writing it in
 place, in random order; before each edit a pause drawn uniformly from 50 to 400 ms (BENCH_SEED
-repeats a run; the seed is printed). The latency runs from the end of the edit (the rename done,
-the file closed) until the packet file holds the edit's line, watched through notifications of the
-packet file's folder (and looked at every 5 ms besides). An edit whose wait met a refresh of
+repeats a run; the seed is printed). The latency runs from the end of the edit (the rename done;
+for a file written in place, its last write done, just before the close that tells of it) until
+the packet file holds the edit's line, watched through notifications of the packet file's folder
+(and looked at every 5 ms besides). An edit whose wait met a refresh of
 Boardfeed's timer is left out of both programs' figures.
 
 Usage: bench/continuous-run.py [build folder, default build-bench]"""
@@ -38,7 +39,7 @@ import tempfile
 import time
 
 REST_S = float(os.environ.get("BENCH_REST_SECONDS", "60"))
-EDITS = int(os.environ.get("BENCH_EDITS", "60"))
+EDITS = int(os.environ.get("BENCH_EDITS", "120"))
 SEED = int(os.environ.get("BENCH_SEED") or random.SystemRandom().randrange(1, 1_000_000))
 WINDOW_S = 5.0
 PAUSE_S = (0.050, 0.400)
@@ -206,10 +207,15 @@ class Program:
             with open(self.flat + ".edit", "wb") as f:
                 f.write(content)
             os.replace(self.flat + ".edit", self.flat)
-        else:
-            with open(self.flat, "wb") as f:
-                f.write(content)
-        return time.monotonic()
+            return time.monotonic()
+        with open(self.flat, "wb") as f:
+            f.write(content)
+            f.flush()
+            # The bytes are all in the file and the close that tells of them comes next. The
+            # close itself is not waited for: it sends its notification first and then, on ext4,
+            # has the emptied file's new blocks allocated, which takes longer when a conversion
+            # runs meanwhile; counted from its end, a conversion done during it would count as 0.
+            return time.monotonic()
 
     def edit_to_packet_ms(self, content, line, by_rename):
         """The latency of one edit in ms; None when no packet file held it in time."""
