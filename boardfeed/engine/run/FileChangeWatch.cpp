@@ -50,7 +50,7 @@ FileChangeWatch::~FileChangeWatch() = default;
 void FileChangeWatch::Changed(const QString& path, FolderNotifications::Change change)
 {
     // Other files of the folders (the temporaries of a replacement among them) change nothing.
-    const bool aFolder = path == QFileInfo(flatFile_).absolutePath() || path == QFileInfo(packetFile_).absolutePath();
+    const bool aFolder = path == flatFolder_ || path == packetFolder_;
     if (!aFolder && path != flatFile_ && path != packetFile_)
         return;
     if (change == FolderNotifications::Change::Whole)
@@ -73,6 +73,8 @@ void FileChangeWatch::Follow(const std::string& flatFile, const std::string& pac
     }
     flatFile_ = flat;
     packetFile_ = packet;
+    flatFolder_ = QFileInfo(flat).absolutePath();
+    packetFolder_ = QFileInfo(packet).absolutePath();
     changed_ = true;
     notifications_->clear();
     Rewatch();

@@ -62,6 +62,9 @@ private:
     QElapsedTimer sinceRewatch_;
     QString flatFile_;
     QString packetFile_;
+    // Their folders, worked out once: every notification is compared with them.
+    QString flatFolder_;
+    QString packetFolder_;
     QString unavailable_ = QStringLiteral("nothing is watched yet");
     bool changed_ = true;
 };
