@@ -26,17 +26,17 @@ inline std::uint64_t codeSum(std::string_view text)
         alignas(16) static constexpr unsigned char kKeepLast[32] = {
             0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
             0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+        // The first 16 codes before the loop, and the last load whether or not any code is left
+        // (none kept then): a text of 16 to 31 codes takes no loop and no test of its own.
         const __m128i zero = _mm_setzero_si128();
-        __m128i sums = zero;
-        std::size_t at = 0;
+        __m128i sums = _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(codes)), zero);
+        std::size_t at = 16;
         for (; at + 16 <= size; at += 16)
             sums =
                 _mm_add_epi64(sums, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(codes + at)), zero));
-        if (const std::size_t left = size - at) {
-            const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(codes + size - 16));
-            const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeepLast + left));
-            sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(last, keep), zero));
-        }
+        const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(codes + size - 16));
+        const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeepLast + (size - at)));
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(last, keep), zero));
         return static_cast<std::uint64_t>(_mm_cvtsi128_si64(sums)) +
                static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
     }
