@@ -78,6 +78,8 @@ DecodedPacket decodeRecord(std::string_view record, std::uint64_t number)
         packet.fault = PacketFault::MissingQuote;
     else if (!framed || !ended)
         packet.fault = PacketFault::BadControlBytes;
+    else if (packet.text.size() < packet::kShortestLine)
+        packet.fault = PacketFault::ShortLine;
     else if (!packet.checksum)
         packet.fault = PacketFault::BadChecksumText;
     else if (!packet.checksumMatches)
@@ -100,6 +102,8 @@ std::string faultText(const DecodedPacket& packet)
         return "missing quote";
     case PacketFault::BadControlBytes:
         return "bad control bytes";
+    case PacketFault::ShortLine:
+        return "line under " + std::to_string(packet::kShortestLine) + " bytes: never written as a packet";
     case PacketFault::BadChecksumText:
         return "bad checksum text";
     case PacketFault::ChecksumMismatch:

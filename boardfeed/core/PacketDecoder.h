@@ -16,6 +16,7 @@ enum class PacketFault {
     TooLong,          // longer than PacketDecoder::kLongestRecord: its text is cut there
     MissingQuote,     // the record does not begin or end with a double quote
     BadControlBytes,  // the header, the mode bytes, the end byte or the CR LF is not as written
+    ShortLine,        // a line of fewer than 4 bytes, which the encoder never writes a packet for
     BadChecksumText,  // no number text behind the end byte
     ChecksumMismatch, // the checksum written is not the one of the line's bytes
 };

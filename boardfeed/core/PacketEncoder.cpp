@@ -1,6 +1,7 @@
 #include "Module1.h"
 
 #include "FlatFileReader.h"
+#include "PacketLayout.h"
 
 #include "platform/core/PlatformError.h"
 #include "platform/core/SequentialFiles.h"
@@ -15,7 +16,6 @@ constexpr char kPacketHeader[] = {'\x00', '\x02', '\x00', '\x03', '\x42'};
 constexpr char kPacketMode[] = {'\x1B', '\x00', '\x02', '\x04'};
 constexpr char kPacketEnd = '\x04';
 constexpr int16_t kPacketEndSum = 4;
-constexpr std::size_t kShortestEncodedLine = 4;
 
 // A file that a conversion opened: closed when the conversion gets through, given up on any
 // other path, so that a failed conversion leaves the packet file as it was.
@@ -102,7 +102,7 @@ bool Module1::BuildPacketFile()
                     packet.reserveFor(flatBytes, oneLine);
                 };
                 lines.forEachLine(reserve, [&](std::string_view line) {
-                    if (line.size() < kShortestEncodedLine)
+                    if (line.size() < packet::kShortestLine)
                         return;
                     // The sum first: a line whose sum overflows leaves no byte behind.
                     int16_t checksum = PacketChecksum(line);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -17,6 +18,8 @@ constexpr std::string_view kMode{"\x1B\x00\x02\x04", 4};
 constexpr char kEnd = '\x04';
 constexpr int kEndSum = 4;
 constexpr char kQuote = '"';
+// A line shorter than this gets no packet.
+constexpr std::size_t kShortestLine = 4;
 
 // The checksum of the packet of a line: the sum of its codes folded once, plus the end byte. No
 // checksum when the sum does not fit in 16 bits: the encoder writes no packet for such a line.
