@@ -4,6 +4,7 @@
 #include "PacketLayout.h"
 
 #include "platform/core/PlatformError.h"
+#include "platform/core/ProgramControl.h"
 #include "platform/core/SequentialFiles.h"
 
 #include <utility>
@@ -18,22 +19,27 @@ constexpr char kPacketEnd = '\x04';
 constexpr int16_t kPacketEndSum = 4;
 
 // A file that a conversion opened: closed when the conversion gets through, given up on any
-// other path, so that a failed conversion leaves the packet file as it was.
+// other path, so that a failed conversion leaves the packet file as it was. The end of the
+// program during the conversion (a Quit while a long one hands over) is such a path: the end
+// closes every open file, and the records written so far would take the packet file's place.
 class OpenedFile {
 public:
-    explicit OpenedFile(int16_t fileNr) : fileNr_(fileNr) {}
-    ~OpenedFile()
-    {
-        if (fileNr_ != 0)
-            platform::SequentialFiles::instance().discard(fileNr_);
-    }
+    explicit OpenedFile(int16_t fileNr) : fileNr_(fileNr), atProgramEnd_([this] { giveUp(); }) {}
+    ~OpenedFile() { giveUp(); }
     OpenedFile(const OpenedFile&) = delete;
     OpenedFile& operator=(const OpenedFile&) = delete;
 
     void close() { platform::SequentialFiles::instance().close(std::exchange(fileNr_, 0)); }
 
 private:
+    void giveUp() noexcept
+    {
+        if (fileNr_ != 0)
+            platform::SequentialFiles::instance().discard(std::exchange(fileNr_, 0));
+    }
+
     int16_t fileNr_;
+    platform::AtProgramEnd atProgramEnd_;
 };
 
 // Hands the finished records of the packet block to the file layer as they are.

@@ -2,9 +2,11 @@
 #include "PacketCases.h"
 
 #include "CaseNames.h"
+#include "Scripted.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -272,6 +274,30 @@ TEST_F(PacketEncoder, TheLimitsThemselvesAreAllowed)
     module.ReadLimits.MaxLineBytes = 5;
     EXPECT_EQ(convert("1;2;3\r\n4;5;6\r\n"), recordOf("1;2;3", " 17") + recordOf("4;5;6", " 26"));
     EXPECT_EQ(module.ConversionFailure, "");
+}
+
+TEST_F(PacketEncoder, TheProgramEndingDuringAConversionLeavesThePacketFileAsItWas)
+{
+    // A long conversion hands over to the event loop, where a Quit ends the program.
+    putBytes("Wall.pak", "earlier");
+    testsupport::CatchProgramEnd catchEnd;
+    int asked = 0;
+    module.StopRequested = [&asked] {
+        if (++asked == 3)
+            platform::endProgram();
+        return false;
+    };
+    std::string lines;
+    while (lines.size() < 4 * boardfeed::FlatFileReader::kChunkSize)
+        lines += "1;2;3\r\n";
+    putBytes("feed.txt", lines);
+    EXPECT_THROW(module.ConvertFlatFile(), testsupport::ProgramEnded);
+    EXPECT_EQ(bytesOf("Wall.pak"), "earlier");
+    std::vector<std::string> names; // no temporary file is left beside them
+    for (const auto& entry : std::filesystem::directory_iterator(testsupport::onDrive("")))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Wall.pak", "feed.txt"}));
 }
 
 TEST_F(PacketEncoder, AStopAskedForLaterEndsTheConversionWithinAChunk)
