@@ -22,6 +22,16 @@ std::int64_t nowNs()
     return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+// A change is settled once it is older than a tick of that clock. So is one stamped further ahead
+// than a tick (a copy that kept the times of a machine whose clock runs ahead): any later write
+// stamps the file with an earlier time, which shows, and waiting for that time to pass would have
+// the run look at the files at the pass pace for as long.
+bool settled(std::int64_t modifiedNs)
+{
+    const std::int64_t age = nowNs() - modifiedNs;
+    return age >= kSettleNs || age < -kSettleNs;
+}
+
 } // namespace
 
 #ifdef _WIN32
@@ -76,7 +86,7 @@ bool ConversionGate::NeedsConversion(const std::string& flatPath, const std::str
 {
     // Converted again once the change is old enough to be settled at that conversion: one
     // sooner would be as unsure as the last and need another.
-    const bool changeSettledSince = !last_.flatSettled && nowNs() - last_.flat.modifiedNs >= kSettleNs;
+    const bool changeSettledSince = !last_.flatSettled && settled(last_.flat.modifiedNs);
     return changeSettledSince || FilesDiffer(flatPath, packetPath);
 }
 
@@ -90,7 +100,7 @@ void ConversionGate::BeforeConversion(const std::string& flatPath)
 {
     last_.flatPath = flatPath;
     last_.flat = FileIdentity::of(flatPath);
-    last_.flatSettled = !last_.flat.exists || nowNs() - last_.flat.modifiedNs >= kSettleNs;
+    last_.flatSettled = !last_.flat.exists || settled(last_.flat.modifiedNs);
 }
 
 void ConversionGate::AfterConversion(const std::string& packetPath)

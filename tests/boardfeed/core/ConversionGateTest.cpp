@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -88,6 +89,18 @@ TEST_F(ConversionGateTest, AFlatFileChangedJustNowIsConvertedOnceMoreWhenTheChan
     convert();
     EXPECT_FALSE(gate.MustLookAgain());
     EXPECT_FALSE(needed());
+}
+
+TEST_F(ConversionGateTest, AFlatFileStampedAheadOfTheClockCountsAsSettledAndItsNextChangeShows)
+{
+    // A copy that kept the times of a machine whose clock runs an hour ahead.
+    std::filesystem::last_write_time(flat, std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+    EXPECT_TRUE(needed());
+    convert();
+    EXPECT_FALSE(gate.MustLookAgain()) << "the run sleeps instead of waiting an hour for the time to pass";
+    EXPECT_FALSE(needed());
+    putBytes("gate-flat.txt", "flat\r\n"); // the same size, stamped now
+    EXPECT_TRUE(needed());
 }
 
 TEST(FileIdentity, TellsFilesApartAndAMissingOne)
