@@ -15,8 +15,6 @@ namespace {
 
 constexpr char kPacketHeader[] = {'\x00', '\x02', '\x00', '\x03', '\x42'};
 constexpr char kPacketMode[] = {'\x1B', '\x00', '\x02', '\x04'};
-constexpr char kPacketEnd = '\x04';
-constexpr int16_t kPacketEndSum = 4;
 
 // A file that a conversion opened: closed when the conversion gets through, given up on any
 // other path, so that a failed conversion leaves the packet file as it was. The end of the
@@ -148,8 +146,8 @@ void Module1::AppendPacketEnd(PacketCursor& packet, int16_t& checksum)
 {
     // A folded sum is at most 32,512, so the end byte's 4 never overflows: a record once begun
     // is finished.
-    packet.appendFixed(kPacketEnd);
-    checksum = static_cast<int16_t>(checksum + kPacketEndSum);
+    packet.appendFixed(packet::kEnd);
+    checksum = static_cast<int16_t>(checksum + packet::kEndSum);
 }
 
 void Module1::AppendChecksum(PacketCursor& packet, int16_t checksum)
