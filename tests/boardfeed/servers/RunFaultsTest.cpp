@@ -161,10 +161,11 @@ TEST_P(RunOnServerFaults, AreReportedKeepTheBoardAndTheRunRecovers)
                     return true;
                 },
                 // An open the server never answered ends once it is let go; the next tick tries again.
+                // The files are read when no refresh writes the flat file.
                 [&] {
-                    if (!view.saysRefreshed())
+                    if (view.saysFailed())
                         refreshDue()();
-                    return view.saysRefreshed();
+                    return module.CycleDone && view.saysRefreshed();
                 }});
 
     EXPECT_FALSE(failure.empty());

@@ -145,9 +145,13 @@ TEST_P(RunFaultTable, IsSaidKeepsTheBoardAndTheRunRecovers)
                                      fault.end(faults);
                                      return true;
                                  },
+                                 // Ask again only while the run fails, and read the files when no
+                                 // refresh writes the flat file (one that a Stop ends keeps its rows
+                                 // so far).
                                  [&] {
-                                     refreshDue();
-                                     return !stale() && bytesOf("Wall.pak") != goodBoard;
+                                     if (stale())
+                                         refreshDue();
+                                     return module.CycleDone && !stale() && bytesOf("Wall.pak") != goodBoard;
                                  }});
 
     EXPECT_NE(reason.find(fault.said), std::string::npos) << reason;
