@@ -44,6 +44,9 @@ int writeAll(Handle handle, const char* bytes, std::size_t size, std::size_t& wr
 // Cuts the file back to `size` bytes and goes on writing there.
 int truncateTo(Handle handle, std::size_t size);
 int syncToDisk(Handle handle);
+// Sends the bytes written from `offset` on, `size` of them, on their way to the disk without
+// waiting for them, where the system can; a hint, so it fails on nothing.
+void startWriteBack(Handle handle, std::size_t offset, std::size_t size);
 int closeHandle(Handle handle);
 
 // Puts the finished file in the place of the target in one step; a target that another program

@@ -2,6 +2,7 @@
 
 #include "StaleTemporaries.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <utility>
@@ -13,6 +14,13 @@ namespace {
 // Small writes are gathered up to this size, so that a roster goes out in one write; a block of
 // at least this size goes out as it is.
 constexpr std::size_t kWriteSize = 64 * 1024;
+// The bytes written are sent on to the disk this many at a time while the file is still being
+// written: a long file then has most of its bytes on their way when it replaces its target,
+// where the system would otherwise write them all out before the replacement could finish.
+constexpr std::size_t kWriteBackStretch = 1 << 20;
+// A stretch ends on a multiple of this (of any page size): the page that the next write goes on
+// filling is not sent yet, so that the write neither waits for it nor has it written twice.
+constexpr std::size_t kWriteBackAlignment = 64 * 1024;
 // Names already taken by another process of the same number stop the open after this many.
 constexpr int kNameAttempts = 100;
 
@@ -23,7 +31,8 @@ std::string folderOf(const std::string& path) { return std::filesystem::path(pat
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : durability_(other.durability_), target_(std::move(other.target_)),
       temporary_(std::exchange(other.temporary_, {})), handle_(std::exchange(other.handle_, native::kNoHandle)),
-      written_(other.written_), pending_(std::move(other.pending_)), damaged_(other.damaged_)
+      written_(other.written_), writtenBack_(other.writtenBack_), pending_(std::move(other.pending_)),
+      damaged_(other.damaged_)
 {
 }
 
@@ -62,6 +71,7 @@ int OutputFile::append(std::string_view bytes)
         std::size_t done = 0;
         error = native::writeAll(handle_, bytes.data(), bytes.size(), done);
         written_ += done;
+        startWriteBack();
     } else {
         pending_.append(bytes);
         if (pending_.size() < kWriteSize)
@@ -79,7 +89,17 @@ int OutputFile::flush()
     const int error = native::writeAll(handle_, pending_.data(), pending_.size(), done);
     written_ += done;
     pending_.erase(0, done);
+    startWriteBack();
     return error;
+}
+
+void OutputFile::startWriteBack()
+{
+    const std::size_t end = written_ / kWriteBackAlignment * kWriteBackAlignment;
+    if (end < writtenBack_ + kWriteBackStretch)
+        return;
+    native::startWriteBack(handle_, writtenBack_, end - writtenBack_);
+    writtenBack_ = end;
 }
 
 // Bytes before `size` that did not reach the file stay pending for the next write.
@@ -90,6 +110,7 @@ void OutputFile::takeBackTo(std::size_t size)
         return;
     }
     pending_.clear();
+    writtenBack_ = std::min(writtenBack_, size);
     if (native::truncateTo(handle_, size) == 0)
         written_ = size;
     else

@@ -43,15 +43,17 @@ public:
 
 private:
     int flush();
+    void startWriteBack();
     void takeBackTo(std::size_t size);
 
     Durability durability_;
     std::string target_;
     std::string temporary_; // empty when the target itself is written
     native::Handle handle_ = native::kNoHandle;
-    std::size_t written_ = 0; // bytes that reached the file
-    std::string pending_;     // bytes not written yet
-    bool damaged_ = false;    // the file holds bytes that a failure could not take back
+    std::size_t written_ = 0;     // bytes that reached the file
+    std::size_t writtenBack_ = 0; // of them, those sent on to the disk
+    std::string pending_;         // bytes not written yet
+    bool damaged_ = false;        // the file holds bytes that a failure could not take back
 };
 
 } // namespace platform

@@ -221,6 +221,17 @@ int truncateTo(Handle handle, std::size_t size)
 
 int syncToDisk(Handle handle) { return ::fsync(handle) == 0 ? 0 : errno; }
 
+void startWriteBack(Handle handle, std::size_t offset, std::size_t size)
+{
+#if defined(__linux__)
+    (void)::sync_file_range(handle, static_cast<off_t>(offset), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+#else
+    (void)handle;
+    (void)offset;
+    (void)size;
+#endif
+}
+
 int closeHandle(Handle handle) { return ::close(handle) == 0 ? 0 : errno; }
 
 int replaceTarget(const std::string& finished, const std::string& target)

@@ -165,6 +165,9 @@ int truncateTo(Handle handle, std::size_t size)
 
 int syncToDisk(Handle handle) { return _commit(handle) == 0 ? 0 : errno; }
 
+// The system writes back on its own; it has no call that only starts it.
+void startWriteBack(Handle, std::size_t, std::size_t) {}
+
 int closeHandle(Handle handle) { return _close(handle) == 0 ? 0 : errno; }
 
 int replaceTarget(const std::string& finished, const std::string& target)

@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,8 @@
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -359,6 +363,48 @@ TEST_F(FileReplacementTest, AFileWhoseCloseFailedIsNeverCommittedByALaterTry)
     files.discard(nr);
     EXPECT_EQ(readBytes(nativePath("board.pak")), "old");
     EXPECT_EQ(namesInFolder(), std::vector<std::string>{"board.pak"});
+}
+
+// The page-cache state of a range of a file, as the system's cachestat call gives it (the
+// headers of older systems do not have it yet).
+struct CachedPages {
+    std::uint64_t cached, dirty, underWriteBack, evicted, recentlyEvicted;
+};
+
+std::optional<CachedPages> cachedPagesOf(const std::string& path, std::uint64_t offset, std::uint64_t length)
+{
+    constexpr long kCachestat = 451;
+    constexpr long kTmpfs = 0x01021994;
+    struct statfs filesystem {};
+    if (::statfs(path.c_str(), &filesystem) != 0 || filesystem.f_type == kTmpfs)
+        return std::nullopt; // a file in memory is never written back
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    const std::uint64_t range[2] = {offset, length};
+    CachedPages pages{};
+    const long result = ::syscall(kCachestat, fd, range, &pages, 0);
+    ::close(fd);
+    if (result != 0 || pages.cached == 0)
+        return std::nullopt;
+    return pages;
+}
+
+// A long file has its first stretches on their way to the disk while it is still being written:
+// its replacement of the target then need not write all of it out first.
+TEST_F(FileReplacementTest, ALongFileIsSentToTheDiskWhileItIsWritten)
+{
+    const int16_t nr = files.freeFile();
+    files.openForOutput(drivePath("board.pak"), nr);
+    const std::string block((1 << 20) + 100, 'x');
+    for (int n = 0; n < 4; ++n)
+        files.writeBytes(nr, block);
+    const std::vector<std::string> temporaries = temporariesInFolder();
+    ASSERT_EQ(temporaries.size(), 1u);
+    const std::optional<CachedPages> pages = cachedPagesOf(nativePath(temporaries[0]), 0, 3 << 20);
+    if (!pages)
+        GTEST_SKIP() << "the system does not tell the state of a file's pages here";
+    EXPECT_EQ(pages->dirty, 0u) << pages->underWriteBack << " of " << pages->cached << " pages under write-back";
+    files.close(nr);
+    EXPECT_EQ(readBytes(nativePath("board.pak")), block + block + block + block);
 }
 
 } // namespace
