@@ -53,10 +53,21 @@ public:
             long long lineNr = lineNr_;
             if (at < end)
                 reserve(static_cast<std::size_t>(end - at), false);
-            for (const char* cr = findCr(at, end); cr && cr + 1 < end; cr = findCr(at, end)) {
-                ++lineNr;
-                take(std::string_view(at, static_cast<std::size_t>(cr - at)));
-                at = cr + (cr[1] == '\n' ? 2 : 1);
+            // The CRs are found a window of 64 bytes at a time, as the bits of a mask: the end of
+            // the next line is then the next bit, not the result of a scan from the end of the
+            // line before.
+            for (const char* window = at; window < end; window += kWindow) {
+                std::uint64_t crs = crsIn(window, end);
+                for (; crs != 0; crs &= crs - 1) {
+                    const char* cr = window + __builtin_ctzll(crs);
+                    if (cr + 1 == end)
+                        break; // its LF may open the next chunk
+                    ++lineNr;
+                    take(std::string_view(at, static_cast<std::size_t>(cr - at)));
+                    at = cr + (cr[1] == '\n' ? 2 : 1);
+                }
+                if (crs != 0)
+                    break;
             }
             position_ = static_cast<std::size_t>(at - chunk_.get());
             lineNr_ = lineNr;
@@ -69,8 +80,30 @@ public:
     }
 
 private:
-    // The chunk keeps this many bytes behind its end, so that a scan may read 16 at a time.
-    static constexpr std::size_t kScanSlack = 16;
+    // The bytes of a chunk that are scanned for CRs at a time.
+    static constexpr std::size_t kWindow = 64;
+    // The chunk keeps this many bytes behind its end, so that a scan may read a window or 16
+    // bytes at a time from anywhere before it.
+    static constexpr std::size_t kScanSlack = kWindow;
+
+    // The CRs among the 64 bytes from `window` on that lie before `end`: bit n for byte n.
+    static std::uint64_t crsIn(const char* window, const char* end)
+    {
+        std::uint64_t crs = 0;
+#if defined(__SSE2__)
+        const __m128i cr = _mm_set1_epi8('\r');
+        for (int part = 0; part < 4; ++part) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + 16 * part));
+            crs |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr))))
+                   << (16 * part);
+        }
+#else
+        for (std::size_t at = 0; at < kWindow; ++at)
+            crs |= static_cast<std::uint64_t>(window[at] == '\r') << at;
+#endif
+        const auto left = static_cast<std::size_t>(end - window);
+        return left >= kWindow ? crs : crs & ((std::uint64_t{1} << left) - 1);
+    }
 
     // The first CR from `from` on before `end`, or null.
     static const char* findCr(const char* from, const char* end)
