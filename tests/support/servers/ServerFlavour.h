@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChildProcess.h"
+#include "OdbcDriverPath.h"
 
 #include <memory>
 #include <string>
@@ -50,8 +51,6 @@ public:
 std::unique_ptr<ServerFlavour> postgreSqlFlavour();
 std::unique_ptr<ServerFlavour> mariaDbFlavour();
 
-// The path of an installed ODBC driver library, or empty.
-std::string odbcDriverPath(const std::string& library);
 // The path of the first of the candidates that is an executable file, or empty.
 std::string firstProgram(const std::vector<std::string>& candidates);
 // Text in single quotes, a quote doubled.

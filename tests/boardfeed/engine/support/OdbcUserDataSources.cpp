@@ -1,6 +1,8 @@
-// The ODBC driver manager reads its user data sources from the file that ODBCINI names; for this
-// binary that is a file of its own test folder, holding one data source on the SQLite ODBC driver.
+// The ODBC driver manager reads its user data sources from the file that ODBCINI names and its
+// drivers from the odbcinst.ini of the folder that ODBCSYSINI names; for this binary both are
+// files of its own test folder, holding the SQLite ODBC driver and one data source on it.
 #include "DataSourceTestSupport.h"
+#include "OdbcDriverPath.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +12,15 @@ class OdbcUserDataSources : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        const std::string file = testsupport::TestEnvironment::instance().root() + "/odbc.ini";
-        testsupport::writeBytes(file, "[" + datasourcetest::kOdbcSource +
-                                          "]\nDescription=Activity tests\nDriver=SQLite3\n"
-                                          "Database=" +
-                                          datasourcetest::odbcSourceFile() + "\n");
-        qputenv("ODBCINI", QByteArray::fromStdString(file));
+        const std::string folder = testsupport::TestEnvironment::instance().root();
+        testsupport::writeBytes(folder + "/odbcinst.ini",
+                                "[SQLite3]\nDriver=" + testsupport::odbcDriverPath("libsqlite3odbc.so") + "\n");
+        testsupport::writeBytes(folder + "/odbc.ini", "[" + datasourcetest::kOdbcSource +
+                                                          "]\nDescription=Activity tests\nDriver=SQLite3\n"
+                                                          "Database=" +
+                                                          datasourcetest::odbcSourceFile() + "\n");
+        qputenv("ODBCSYSINI", QByteArray::fromStdString(folder));
+        qputenv("ODBCINI", QByteArray::fromStdString(folder + "/odbc.ini"));
     }
 };
 
