@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,8 +82,8 @@ public:
 private:
     // The bytes of a chunk that are scanned for CRs at a time.
     static constexpr std::size_t kWindow = 64;
-    // The chunk keeps this many bytes behind its end, so that a scan may read a window or 16
-    // bytes at a time from anywhere before it.
+    // The chunk keeps this many bytes behind its end, so that a scan may read a window from
+    // anywhere before it.
     static constexpr std::size_t kScanSlack = kWindow;
 
     // The CRs among the 64 bytes from `window` on that lie before `end`: bit n for byte n.
@@ -108,20 +108,10 @@ private:
     // The first CR from `from` on before `end`, or null.
     static const char* findCr(const char* from, const char* end)
     {
-#if defined(__SSE2__)
-        const __m128i cr = _mm_set1_epi8('\r');
-        for (const char* at = from; at < end; at += 16) {
-            const auto found = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), cr)));
-            if (found != 0) {
-                const char* first = at + __builtin_ctz(found);
-                return first < end ? first : nullptr;
-            }
-        }
+        for (const char* window = from; window < end; window += kWindow)
+            if (const std::uint64_t crs = crsIn(window, end))
+                return window + __builtin_ctzll(crs);
         return nullptr;
-#else
-        return static_cast<const char*>(std::memchr(from, '\r', static_cast<std::size_t>(end - from)));
-#endif
     }
 
     bool nextLineAcrossChunks(std::string_view& line);

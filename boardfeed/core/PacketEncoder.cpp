@@ -13,9 +13,6 @@ namespace boardfeed {
 
 namespace {
 
-constexpr char kPacketHeader[] = {'\x00', '\x02', '\x00', '\x03', '\x42'};
-constexpr char kPacketMode[] = {'\x1B', '\x00', '\x02', '\x04'};
-
 // A file that a conversion opened: closed when the conversion gets through, given up on any
 // other path, so that a failed conversion leaves the packet file as it was. The end of the
 // program during the conversion (a Quit while a long one hands over) is such a path: the end
@@ -137,10 +134,10 @@ bool Module1::BuildPacketFile()
 void Module1::AppendPacketHeader(PacketCursor& packet)
 {
     packet.startPacket();
-    packet.appendFixed(kPacketHeader);
+    packet.appendFixed(packet::kHeaderBytes);
 }
 
-void Module1::AppendPacketMode(PacketCursor& packet) { packet.appendFixed(kPacketMode); }
+void Module1::AppendPacketMode(PacketCursor& packet) { packet.appendFixed(packet::kModeBytes); }
 
 void Module1::AppendPacketEnd(PacketCursor& packet, int16_t& checksum)
 {

@@ -13,8 +13,12 @@ namespace packet {
 // Where the wall board reads its packets.
 constexpr const char* kPacketFilePath = "C:/Wall.pak";
 
-constexpr std::string_view kHeader{"\x00\x02\x00\x03\x42", 5};
-constexpr std::string_view kMode{"\x1B\x00\x02\x04", 4};
+// As arrays of a known size, which the encoder stores with fixed-size copies, and as texts, which
+// the decoder compares.
+constexpr char kHeaderBytes[] = {'\x00', '\x02', '\x00', '\x03', '\x42'};
+constexpr char kModeBytes[] = {'\x1B', '\x00', '\x02', '\x04'};
+constexpr std::string_view kHeader{kHeaderBytes, sizeof kHeaderBytes};
+constexpr std::string_view kMode{kModeBytes, sizeof kModeBytes};
 constexpr char kEnd = '\x04';
 constexpr int kEndSum = 4;
 constexpr char kQuote = '"';
