@@ -5,8 +5,8 @@
 # the tests start private PostgreSQL and MariaDB servers of their own from the server packages
 # (never the system's); clang with its run-time libraries builds the fuzz targets and the suite
 # under the address and undefined-behaviour checks; help2man makes the manual pages; lintian,
-# shared-mime-info and GLib's gio check the package and its file type. Runs apt-get update once
-# before the first install.
+# shared-mime-info and GLib's gio check the package and its file type; dbus-daemon gives the tests
+# a private session bus. Runs apt-get update once before the first install.
 set -euo pipefail
 
 packages=(
@@ -18,6 +18,7 @@ packages=(
   qtkeychain-qt6-dev
   desktop-file-utils appstream dpkg-dev lintian help2man shared-mime-info libglib2.0-bin
   xdg-utils
+  dbus-daemon
   sqlite3 python3 linux-perf strace
   clang libclang-rt-14-dev
 )

@@ -1,5 +1,6 @@
 // Boardfeed: runs the activity query on a timer, writes the open problems into the flat file of
 // the current stream and encodes it into the packet file the wall board reads.
+#include "BoardDesktop.h"
 #include "Form1.h"
 
 #include "boardfeed/core/Module1.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv)
     boardfeed::StoredPasswords passwords;
     boardfeed::ActivityQuery query(passwords);
     boardfeed::Form1 form(module, query, passwords);
+    // Before the run: the desktop's session bus is reached here, not while a run waits on it.
+    boardfeed::BoardDesktop boardDesktop(form);
     form.show();
     // Queued: the run starts from the event loop, once the window is loaded and shown.
     QMetaObject::invokeMethod(

@@ -1,0 +1,74 @@
+#include "boardfeed/engine/desktop/DesktopNotifications.h"
+
+#include "boardfeed/engine/log/RunLog.h"
+#include "platform/qt/QtText.h"
+
+#include <QAtomicInt>
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace boardfeed {
+
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.Notifications");
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kProgramId = QStringLiteral("org.wallboard.Boardfeed"); // its icon and desktop entry
+constexpr int kServerChoosesExpiry = -1;
+
+// Reads the bus address when called, not once a process as the shared session connection does,
+// so that a notifier made later follows the environment it is made in.
+QDBusConnection connectToSessionBus(const QString& name)
+{
+    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    return address.isEmpty() ? QDBusConnection::connectToBus(QDBusConnection::SessionBus, name)
+                             : QDBusConnection::connectToBus(address, name);
+}
+
+QString freshConnectionName()
+{
+    static QAtomicInt made;
+    return QStringLiteral("boardfeed-notifications-%1").arg(made.fetchAndAddRelaxed(1));
+}
+
+} // namespace
+
+DesktopNotifications::DesktopNotifications() : connectionName_(freshConnectionName())
+{
+    const QDBusConnection bus = connectToSessionBus(connectionName_);
+    connected_ = bus.isConnected();
+    if (!connected_)
+        sayOnce(QStringLiteral("no session bus (%1)").arg(bus.lastError().message()));
+}
+
+DesktopNotifications::~DesktopNotifications() { QDBusConnection::disconnectFromBus(connectionName_); }
+
+void DesktopNotifications::notify(const std::string& summary, const std::string& body)
+{
+    if (!connected_)
+        return;
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Notify"));
+    const QVariantMap hints{{QStringLiteral("desktop-entry"), kProgramId}};
+    call << QStringLiteral("Boardfeed") << 0U << kProgramId << platform::toQt(summary) << platform::toQt(body)
+         << QStringList() << hints << kServerChoosesExpiry;
+    auto* answer = new QDBusPendingCallWatcher(QDBusConnection(connectionName_).asyncCall(call), this);
+    connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
+        if (finished->isError())
+            sayOnce(QStringLiteral("no notification service (%1)").arg(finished->error().message()));
+        finished->deleteLater();
+    });
+}
+
+void DesktopNotifications::sayOnce(const QString& why)
+{
+    if (said_)
+        return;
+    said_ = true;
+    qCInfo(boardfeedLog).noquote() << "Desktop notifications: none shown:" << why;
+}
+
+} // namespace boardfeed
