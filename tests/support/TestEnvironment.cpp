@@ -79,6 +79,8 @@ void TestEnvironment::prepare()
     setEnvironment("HOME", root() + "/home");
     setEnvironment("XDG_CONFIG_HOME", root() + "/config");
     setEnvironment("XDG_DATA_HOME", root() + "/home/.local/share");
+    // No test reaches the desktop's session bus: a test that needs one starts its own.
+    setEnvironment("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + root() + "/no-session-bus");
 #ifndef _WIN32
     // On Windows the drives are the machine's own: they are never emptied.
     ::testing::UnitTest::GetInstance()->listeners().Append(new EmptyDrivesPerTest(drivesFolder()));

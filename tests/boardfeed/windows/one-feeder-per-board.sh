@@ -8,6 +8,8 @@ home=$(mktemp -d)
 trap 'kill -9 $feeder 2>/dev/null; rm -rf "$home"' EXIT
 export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_STATE_HOME="$home/state" WALLBOARD_DRIVES="$home/drives"
 export QT_QPA_PLATFORM=offscreen
+# No desktop of this machine is told anything: the session bus is a socket that is not there.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$home/no-session-bus"
 log="$home/state/wallboard/boardfeed.log"
 fail() { echo "$*" >&2; cat "$log" >&2; exit 1; }
 
