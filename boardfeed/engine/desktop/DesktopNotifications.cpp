@@ -9,7 +9,10 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
+
+#include <utility>
 
 namespace boardfeed {
 
@@ -41,8 +44,15 @@ DesktopNotifications::DesktopNotifications() : connectionName_(freshConnectionNa
 {
     const QDBusConnection bus = connectToSessionBus(connectionName_);
     connected_ = bus.isConnected();
-    if (!connected_)
+    if (!connected_) {
         sayOnce(QStringLiteral("no session bus (%1)").arg(bus.lastError().message()));
+        return;
+    }
+    // A server that reads markup in the body is sent the reason escaped; one that does not would
+    // show the escapes. Until it has answered, the body goes as it is.
+    call(QStringLiteral("GetCapabilities"), {}, [this](const QDBusMessage& answer) {
+        markup_ = answer.arguments().value(0).toStringList().contains(QStringLiteral("body-markup"));
+    });
 }
 
 DesktopNotifications::~DesktopNotifications() { QDBusConnection::disconnectFromBus(connectionName_); }
@@ -51,16 +61,28 @@ void DesktopNotifications::notify(const std::string& summary, const std::string&
 {
     if (!connected_)
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Notify"));
+    const QString text = platform::toQt(body);
     const QVariantMap hints{{QStringLiteral("desktop-entry"), kProgramId}};
-    call << QStringLiteral("Boardfeed") << 0U << kProgramId << platform::toQt(summary) << platform::toQt(body)
-         << QStringList() << hints << kServerChoosesExpiry;
-    auto* answer = new QDBusPendingCallWatcher(QDBusConnection(connectionName_).asyncCall(call), this);
-    connect(answer, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* finished) {
-        if (finished->isError())
-            sayOnce(QStringLiteral("no notification service (%1)").arg(finished->error().message()));
-        finished->deleteLater();
-    });
+    call(QStringLiteral("Notify"),
+         {QStringLiteral("Boardfeed"), 0U, kProgramId, platform::toQt(summary), markup_ ? text.toHtmlEscaped() : text,
+          QStringList(), hints, kServerChoosesExpiry},
+         [](const QDBusMessage&) {});
+}
+
+void DesktopNotifications::call(const QString& method, const QVariantList& arguments,
+                                std::function<void(const QDBusMessage&)> answered)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(kService, kPath, kService, method);
+    message.setArguments(arguments);
+    auto* answer = new QDBusPendingCallWatcher(QDBusConnection(connectionName_).asyncCall(message), this);
+    connect(answer, &QDBusPendingCallWatcher::finished, this,
+            [this, answered = std::move(answered)](QDBusPendingCallWatcher* finished) {
+                if (finished->isError())
+                    sayOnce(QStringLiteral("no notification service (%1)").arg(finished->error().message()));
+                else
+                    answered(finished->reply());
+                finished->deleteLater();
+            });
 }
 
 void DesktopNotifications::sayOnce(const QString& why)

@@ -2,8 +2,13 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantList>
+
+#include <functional>
 
 #include <string>
+
+class QDBusMessage;
 
 namespace boardfeed {
 
@@ -23,10 +28,14 @@ public:
     void notify(const std::string& summary, const std::string& body);
 
 private:
+    // Calls a method of the notification service without waiting; `answered` gets its answer, a
+    // failure is said once.
+    void call(const QString& method, const QVariantList& arguments, std::function<void(const QDBusMessage&)> answered);
     void sayOnce(const QString& why);
 
     QString connectionName_; // a connection of its own: the session bus of the environment now
     bool connected_ = false;
+    bool markup_ = false; // the service reads markup in the body
     bool said_ = false;
 };
 

@@ -78,6 +78,33 @@ TEST_F(DesktopNotificationsTest, OneNotificationAsTheOutageBeginsAndOneAsItEnds)
     EXPECT_TRUE(log.linesStartingWith(kSaidOnce).empty());
 }
 
+TEST_F(DesktopNotificationsTest, BodyIsEscapedForAServiceThatReadsMarkup)
+{
+    struct Case {
+        const char* name;
+        QStringList capabilities;
+        QString body;
+    };
+    const std::vector<Case> cases = {
+        {"plain text", {QStringLiteral("body")}, QStringLiteral("a < b & \"c\"")},
+        {"markup",
+         {QStringLiteral("body"), QStringLiteral("body-markup")},
+         QStringLiteral("a &lt; b &amp; &quot;c&quot;")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NotificationRecorder service(bus_->address(), c.capabilities);
+        ASSERT_TRUE(service.registered());
+        boardfeed::DesktopNotifications notifications;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return allAnswered(notifications); }, kBoundMs)); // the capabilities
+        notifications.notify("Board stale", "a < b & \"c\"");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return allAnswered(notifications); }, kBoundMs));
+        ASSERT_EQ(service.notices().size(), 1U);
+        EXPECT_EQ(service.notices()[0].body, c.body);
+        EXPECT_EQ(service.notices()[0].summary, QStringLiteral("Board stale"));
+    }
+}
+
 TEST_F(DesktopNotificationsTest, WithoutANotificationServiceTheLogSaysSoOnce)
 {
     LogCapture log;

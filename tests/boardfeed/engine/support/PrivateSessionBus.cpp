@@ -98,8 +98,8 @@ SessionBusAddress::~SessionBusAddress()
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
-NotificationRecorder::NotificationRecorder(const QString& busAddress)
-    : connectionName_(QStringLiteral("test-notification-service"))
+NotificationRecorder::NotificationRecorder(const QString& busAddress, const QStringList& capabilities)
+    : connectionName_(QStringLiteral("test-notification-service")), capabilities_(capabilities)
 {
     QDBusConnection bus = QDBusConnection::connectToBus(busAddress, connectionName_);
     registered_ =

@@ -51,8 +51,8 @@ private:
     std::unique_ptr<SessionBusAddress> named_;
 };
 
-// A notification service of the test's own on a bus: owns org.freedesktop.Notifications and
-// records every Notify it is sent.
+// A notification service of the test's own on a bus: owns org.freedesktop.Notifications,
+// answers GetCapabilities with the capabilities it is given and records every Notify it is sent.
 class NotificationRecorder : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
@@ -64,18 +64,21 @@ public:
         QString body;
     };
 
-    explicit NotificationRecorder(const QString& busAddress);
+    explicit NotificationRecorder(const QString& busAddress,
+                                  const QStringList& capabilities = {QStringLiteral("body")});
     ~NotificationRecorder() override;
 
     bool registered() const { return registered_; }
     const std::vector<Notice>& notices() const { return notices_; }
 
 public slots:
+    QStringList GetCapabilities() const { return capabilities_; }
     uint Notify(const QString& appName, uint replacesId, const QString& appIcon, const QString& summary,
                 const QString& body, const QStringList& actions, const QVariantMap& hints, int expireTimeout);
 
 private:
     QString connectionName_;
+    QStringList capabilities_;
     bool registered_ = false;
     std::vector<Notice> notices_;
 };
