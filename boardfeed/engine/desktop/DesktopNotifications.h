@@ -5,7 +5,6 @@
 #include <QVariantList>
 
 #include <functional>
-
 #include <string>
 
 class QDBusMessage;
