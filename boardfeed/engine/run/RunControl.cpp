@@ -95,6 +95,7 @@ void RunControl::StartRun(Attended attended)
     view_.SetStopVisible(false);
     if (!opened) {
         view_.SetConfigureAndIntervalVisible(true);
+        report_.DatabaseWorkCancelled();
         report_.StartAbandoned();
         return;
     }
@@ -296,8 +297,11 @@ void RunControl::Refresh(bool firstOfRun)
             FailRefresh(platform::errorMessage(*failure), flatFile, packetFile);
             return;
         }
-        if (!module_.Running)
+        if (!module_.Running) {
+            if (query_.CancelledByStop)
+                report_.DatabaseWorkCancelled();
             return; // Stop while the database worked: the board stays as it is
+        }
     }
     module_.OpenFlatFile();
     const int rows = WriteActivities();

@@ -43,7 +43,7 @@ std::vector<boardfeed::ActivityRecord> openProblems(int count)
 
 // The password of the test login, or a wrong one while the fault says so.
 struct SwitchablePassword : boardfeed::PasswordSource {
-    boardfeed::Password passwordFor(const boardfeed::DatabaseSettings&) const override
+    boardfeed::Password passwordFor(const boardfeed::DatabaseSettings&, const boardfeed::ConnectString&) const override
     {
         return boardfeed::Password(wrong ? "not-the-password" : PrivateDatabaseServer::kPassword);
     }
