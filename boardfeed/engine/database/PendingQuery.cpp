@@ -35,15 +35,27 @@ std::string newThreadName()
 } // namespace
 
 // What the owner and the thread share: the stage, the answer, and the connection while the
-// thread has one, for a cancel from the owner's side.
+// thread has one, for a cancel from the owner's side. The driver's cancel runs on a thread of
+// its own: a driver may wait for the server to take the cancel, and a frozen server never
+// does, while the owner (a window) must not wait at all.
 class PendingQuery::Work : public QueryWork {
 public:
+    ~Work() override
+    {
+        if (canceller_.joinable())
+            canceller_.join();
+    }
+
     void cancel() override
     {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        cancelled_ = true;
-        if (connection_)
-            connection_->cancel();
+        const std::lock_guard<std::mutex> lock(connectionMutex_);
+        if (cancelled_.exchange(true) || !connection_)
+            return; // a connection published later is cancelled as it is published
+        canceller_ = std::thread([this] {
+            const std::lock_guard<std::mutex> held(connectionMutex_);
+            if (connection_)
+                connection_->cancel();
+        });
     }
     bool waitUntilEnded(Clock::duration longest) override { return waitUntilDone(longest); }
 
@@ -92,7 +104,7 @@ public:
         }
         // The connection is closed by now.
         const std::lock_guard<std::mutex> lock(mutex_);
-        answer.cancelled = cancelled_;
+        answer.cancelled = cancelled_.load();
         answer_ = std::move(answer);
         stage_ = Stage::Done;
         stageBegan_ = Clock::now();
@@ -109,14 +121,15 @@ private:
     public:
         Published(Work& work, ActivityConnection& connection) : work_(work)
         {
-            const std::lock_guard<std::mutex> lock(work_.mutex_);
+            const std::lock_guard<std::mutex> lock(work_.connectionMutex_);
             work_.connection_ = &connection;
             if (work_.cancelled_)
                 connection.cancel();
         }
+        // Waits for a driver's cancel under way: the connection goes after it.
         ~Published()
         {
-            const std::lock_guard<std::mutex> lock(work_.mutex_);
+            const std::lock_guard<std::mutex> lock(work_.connectionMutex_);
             work_.connection_ = nullptr;
         }
         Published(const Published&) = delete;
@@ -137,10 +150,13 @@ private:
     mutable std::condition_variable changed_;
     Stage stage_ = Stage::Connecting;
     Clock::time_point stageBegan_ = Clock::now();
-    bool cancelled_ = false;
     bool awaited_ = false;
-    ActivityConnection* connection_ = nullptr;
     Answer answer_;
+
+    std::mutex connectionMutex_; // the connection's life against a cancel
+    ActivityConnection* connection_ = nullptr;
+    std::atomic<bool> cancelled_{false};
+    std::thread canceller_;
 };
 
 std::unique_ptr<PendingQuery> PendingQuery::start(const DatabaseSettings& settings, const ConnectString& parsed,

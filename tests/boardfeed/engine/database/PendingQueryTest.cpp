@@ -183,8 +183,8 @@ TEST_F(PendingQueryTest, AWaitGivenUpCancelsTheOpenAndItsThreadIsJoined)
     driver.hangsAt = Step::Statement;
     auto pending = openOn(driver);
     EXPECT_FALSE(pending->await(kLimits, givingUpWhen([this] { return driver.waitUntilReached(Step::Statement); })));
-    EXPECT_EQ(driver.interruptsSeen(), 1);
     EXPECT_TRUE(pending->waitUntilDone(10s)) << "the cancel ended the statement";
+    EXPECT_EQ(driver.interruptsSeen(), 1);
     pending.reset();
     EXPECT_EQ(QueryThreads::instance().lingering(), 0u);
     EXPECT_TRUE(enginetest::LogCapture::linesStartingWith("Database:").empty());
@@ -252,6 +252,7 @@ TEST_F(PendingQueryTest, AnOpenPastItsTimeLimitIsCancelledAndFails)
         EXPECT_EQ(failure.description(),
                   "The database server did not answer the login within 1 s (LoginTimeoutSeconds in Boardfeed.conf)");
     }
+    EXPECT_TRUE(pending->waitUntilDone(10s)) << "the cancel ended the login";
     EXPECT_EQ(driver.interruptsSeen(), 1);
 }
 
