@@ -204,7 +204,8 @@ ActivityQuery::WhileWaiting RunControl::WaitForDatabase()
 {
     giveUpWait_ = false;
     return [this, said = false]() mutable {
-        // Only a database that keeps the run waiting is shown: Stop gives the wait up.
+        // Only a database that keeps the run waiting is shown: Stop gives the wait up, and that
+        // cancels the work of the database.
         if (!said) {
             report_.Connecting();
             view_.SetStopVisible(true);
