@@ -48,7 +48,7 @@ public:
     using WhileWaiting = std::function<bool()>; // as PendingQuery::WhileWaiting
 
     explicit ActivityQuery(const PasswordSource& passwords);
-    ~ActivityQuery(); // an open under way cancels itself when it goes (PendingQuery)
+    ~ActivityQuery();
     ActivityQuery(const ActivityQuery&) = delete;
     ActivityQuery& operator=(const ActivityQuery&) = delete;
 
