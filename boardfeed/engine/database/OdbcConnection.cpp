@@ -153,6 +153,10 @@ public:
     ~StatementUnderWay()
     {
         const std::lock_guard<std::mutex> lock(connection_.statementMutex_);
+        // A statement that a cancel ended is closed before Qt frees it: one driver would keep what
+        // it had of the cancelled execution.
+        if (connection_.cancelled() && connection_.statement_)
+            SQLFreeStmt(static_cast<SQLHANDLE>(connection_.statement_), SQL_CLOSE);
         connection_.statement_ = nullptr;
     }
     StatementUnderWay(const StatementUnderWay&) = delete;
