@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Fails when a source file includes, directly or through others, a file that includes it back.
+"""Fails when a source file includes, directly or through others, a file that includes it back, and
+when a unit (a header with its source file beside it, taken as one) includes, directly or through
+other units, a unit that includes it back.
 
 Quoted includes are resolved as the build resolves them: beside the including file first, then
 from the root of the tree; system includes are left out.
@@ -28,26 +30,38 @@ def resolved(path, name):
     return None
 
 
-graph = {path: [t for t in (resolved(path, n) for n in names) if t] for path, names in sources.items()}
-state, stack, cycles = {}, [], []
+def cycles_of(graph):
+    state, stack, cycles = {}, [], []
+
+    def visit(node):
+        state[node] = "open"
+        stack.append(node)
+        for target in sorted(graph[node]):
+            if state.get(target) == "open":
+                cycles.append(stack[stack.index(target):] + [target])
+            elif target not in state:
+                visit(target)
+        stack.pop()
+        state[node] = "done"
+
+    for node in sorted(graph):
+        if node not in state:
+            visit(node)
+    return cycles
 
 
-def visit(node):
-    state[node] = "open"
-    stack.append(node)
-    for target in graph[node]:
-        if state.get(target) == "open":
-            cycles.append(stack[stack.index(target):] + [target])
-        elif target not in state:
-            visit(target)
-    stack.pop()
-    state[node] = "done"
+def unit(path):
+    return os.path.splitext(path)[0]
 
 
 sys.setrecursionlimit(10000)
-for node in sorted(graph):
-    if node not in state:
-        visit(node)
-for cycle in cycles:
-    print("include cycle: " + " -> ".join(os.path.relpath(p, root) for p in cycle))
-sys.exit(1 if cycles else 0)
+files = {path: {t for t in (resolved(path, n) for n in names) if t} for path, names in sources.items()}
+units = {}
+for path, targets in files.items():
+    units.setdefault(unit(path), set()).update(unit(t) for t in targets if unit(t) != unit(path))
+
+found = [("include cycle", cycle, "") for cycle in cycles_of(files)]
+found += [("unit include cycle", cycle, ".*") for cycle in cycles_of(units)]
+for kind, cycle, suffix in found:
+    print(kind + ": " + " -> ".join(os.path.relpath(p, root) + suffix for p in cycle))
+sys.exit(1 if found else 0)

@@ -110,9 +110,9 @@ std::string DataSourceSetup::test(const PendingQuery::WhileWaiting& whileWaiting
     settings.DataSourceName = odbc ? fields.dataSourceName : std::string();
     settings.ConnectString = connectString();
     try {
-        // Counting the rows reads no column.
+        // Counting the rows reads no column. A test given up is cancelled when it goes.
         const auto pending = PendingQuery::start(
-            settings, Password(odbc ? fields.password : std::string()),
+            settings, ConnectString::parse(settings.ConnectString), Password(odbc ? fields.password : std::string()),
             [](const ActivityConnection& connection) { return ActivityQuery::StatementFor(connection, ""); }, {});
         std::optional<PendingQuery::Answer> answer = pending->await(settings, whileWaiting);
         if (!answer)

@@ -132,6 +132,11 @@ void ConnectString::remove(const std::string& key)
                  fields.end());
 }
 
+bool takesStoredPassword(const ConnectString& parsed)
+{
+    return parsed.namedEngine() == DatabaseEngine::Odbc && !parsed.value("PWD");
+}
+
 std::string withoutPassword(const std::string& connectString)
 {
     ConnectString parsed = ConnectString::parse(connectString);

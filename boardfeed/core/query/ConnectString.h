@@ -38,6 +38,10 @@ struct ConnectString {
     void remove(const std::string& key);
 };
 
+// True for an ODBC connect string that brings no password of its own (PWD=): the one kind that
+// takes the password kept in the credential store.
+bool takesStoredPassword(const ConnectString& parsed);
+
 // The connect string without its password field (PWD=); a string without one comes back as it is.
 std::string withoutPassword(const std::string& connectString);
 

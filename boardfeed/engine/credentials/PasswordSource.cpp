@@ -1,5 +1,6 @@
 #include "boardfeed/engine/credentials/PasswordSource.h"
 
+#include "boardfeed/core/query/ConnectString.h"
 #include "boardfeed/engine/credentials/CredentialStore.h"
 #include "boardfeed/engine/settings/DatabaseSettings.h"
 
@@ -12,12 +13,17 @@ void StoredPasswords::UseForThisRun(std::string dataSourceName, std::string pass
     thisRun_ = ThisRun{std::move(dataSourceName), std::move(password)};
 }
 
-Password StoredPasswords::passwordFor(const DatabaseSettings& settings) const
+Password PasswordSource::passwordFor(const DatabaseSettings& settings) const
+{
+    return passwordFor(settings, ConnectString::parse(settings.ConnectString));
+}
+
+Password StoredPasswords::passwordFor(const DatabaseSettings& settings, const ConnectString& parsed) const
 {
     // A hand-written PWD= already brings its password to the driver; a second one from the
     // store would contradict it.
     const std::string& dataSourceName = settings.DataSourceName;
-    if (dataSourceName.empty() || !settings.takesStoredPassword())
+    if (dataSourceName.empty() || !takesStoredPassword(parsed))
         return {};
     if (thisRun_ && thisRun_->dataSourceName == dataSourceName)
         return Password(thisRun_->password);

@@ -7,6 +7,7 @@
 
 namespace boardfeed {
 
+struct ConnectString;
 struct DatabaseSettings;
 
 // Where the password of the activity database comes from when the database is opened. It never
@@ -14,8 +15,11 @@ struct DatabaseSettings;
 class PasswordSource {
 public:
     virtual ~PasswordSource() = default;
-    // The password for the data source of the settings; empty where none belongs.
-    virtual Password passwordFor(const DatabaseSettings& settings) const = 0;
+    // The password for the data source of the settings; empty where none belongs. parsed is the
+    // settings' connect string, already taken apart.
+    virtual Password passwordFor(const DatabaseSettings& settings, const ConnectString& parsed) const = 0;
+    // The same, the connect string taken apart here.
+    Password passwordFor(const DatabaseSettings& settings) const;
 };
 
 // The program's passwords: the system's credential store, one entry per data source, and a
@@ -24,7 +28,8 @@ public:
 // database needs none, and the store is not asked for it.
 class StoredPasswords : public PasswordSource {
 public:
-    Password passwordFor(const DatabaseSettings& settings) const override;
+    using PasswordSource::passwordFor;
+    Password passwordFor(const DatabaseSettings& settings, const ConnectString& parsed) const override;
 
     // Uses `password` for `dataSourceName` until the program ends, before asking the store.
     void UseForThisRun(std::string dataSourceName, std::string password);

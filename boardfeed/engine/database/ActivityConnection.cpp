@@ -2,9 +2,6 @@
 
 #include "boardfeed/engine/database/ActivityRows.h"
 #include "boardfeed/engine/database/DatabaseFailure.h"
-#include "boardfeed/engine/database/OdbcConnection.h"
-#include "boardfeed/engine/database/SqliteConnection.h"
-#include "boardfeed/engine/settings/DatabaseSettings.h"
 
 #include "platform/core/PlatformError.h"
 
@@ -15,45 +12,43 @@ using platform::PlatformError;
 namespace {
 
 // A driver may repeat what it was given in its messages; the password never reaches a window.
-PlatformError masked(const PlatformError& failure, const Password& password)
+// Whatever the engine says of work that a cancel ended, it was the cancel.
+PlatformError said(const PlatformError& failure, const Password& password, bool cancelled)
 {
+    if (cancelled)
+        return PlatformError(platform::ErrorNumber::DatabaseError, kCancelledWork);
     return PlatformError(failure.number(), password.masked(failure.description()));
-}
-
-std::unique_ptr<ActivityConnection> openEngine(const DatabaseSettings& settings, const ConnectString& parsed,
-                                               const Password& password)
-{
-    const std::optional<DatabaseEngine> engine = parsed.namedEngine();
-    if (!engine)
-        failDatabase("The connect string names no database engine this program knows: it must begin with "
-                     "\"ODBC;\" or \"SQLite;\"");
-    if (*engine == DatabaseEngine::Sqlite)
-        return SqliteConnection::open(parsed, password, settings.QueryTimeoutSeconds);
-    return OdbcConnection::open(settings.DataSourceName, parsed, password, settings.LoginTimeoutSeconds,
-                                settings.QueryTimeoutSeconds);
 }
 
 } // namespace
 
-std::unique_ptr<ActivityConnection> ActivityConnection::open(const DatabaseSettings& settings, const Password& password)
+void ActivityConnection::connect()
 {
-    const ConnectString parsed = ConnectString::parse(settings.ConnectString);
-    const Password secret = password.empty() ? Password(parsed.value("PWD").value_or("")) : password;
+    if (cancelled_)
+        failDatabase(kCancelledWork);
     try {
-        return openEngine(settings, parsed, secret);
+        login();
     } catch (const PlatformError& failure) {
-        throw masked(failure, secret);
+        throw said(failure, password_, cancelled_);
     }
 }
 
 std::unique_ptr<ActivityRows> ActivityConnection::openRows(const std::string& sql,
                                                            const std::vector<std::string>& columns)
 {
+    if (cancelled_)
+        failDatabase(kCancelledWork);
     try {
         return readRows(sql, columns);
     } catch (const PlatformError& failure) {
-        throw masked(failure, password_);
+        throw said(failure, password_, cancelled_);
     }
+}
+
+void ActivityConnection::cancel()
+{
+    cancelled_ = true;
+    interrupt();
 }
 
 } // namespace boardfeed

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "boardfeed/core/query/ConnectString.h"
 #include "boardfeed/core/query/Password.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,21 +10,18 @@
 namespace boardfeed {
 
 class ActivityRows;
-struct DatabaseSettings;
 
-// An open connection to the activity database, one class per engine. The connect string's first
-// field names the engine: "ODBC;" opens an ODBC data source, "SQLite;" the embedded database
-// file of its DATABASE= field (a drive path). Every failure raises the database error with the
-// engine's own message, and no message holds the connect string or the password.
+// A connection to the activity database, one class per engine (ActivityEngines chooses it). It
+// is made without reaching the database; connect() logs in. Every failure raises the database
+// error with the engine's own message, and no message holds the connect string or the password.
 class ActivityConnection {
 public:
-    // Opens the database the settings name. The password is the one of the credential store, or
-    // empty, in which case a PWD= written into the connect string by hand counts.
-    static std::unique_ptr<ActivityConnection> open(const DatabaseSettings& settings, const Password& password);
-
     virtual ~ActivityConnection() = default;
     ActivityConnection(const ActivityConnection&) = delete;
     ActivityConnection& operator=(const ActivityConnection&) = delete;
+
+    // Reaches the database.
+    void connect();
 
     // The server the connection reached, as its driver names it ("PostgreSQL", "SQLite", ...).
     virtual std::string dbmsName() const = 0;
@@ -34,13 +31,23 @@ public:
     // column that the statement does not give raises the database error.
     std::unique_ptr<ActivityRows> openRows(const std::string& sql, const std::vector<std::string>& columns);
 
+    // From any thread, while the object lives: the login or the statement under way ends as soon
+    // as the engine lets it, and every later connect or openRows fails at once.
+    void cancel();
+    bool cancelled() const { return cancelled_; }
+
 protected:
     explicit ActivityConnection(Password password) : password_(std::move(password)) {}
+    const Password& password() const { return password_; }
 
+    virtual void login() = 0;
     virtual std::unique_ptr<ActivityRows> readRows(const std::string& sql, const std::vector<std::string>& columns) = 0;
+    // Asks the engine to end its work under way; called from another thread than the work's.
+    virtual void interrupt() = 0;
 
 private:
-    Password password_; // kept only to take it out of any message
+    Password password_; // for the engine's login, and to take it out of any message
+    std::atomic<bool> cancelled_{false};
 };
 
 } // namespace boardfeed

@@ -1,14 +1,15 @@
 #include "boardfeed/engine/database/ActivityQuery.h"
 
 #include "boardfeed/core/query/ActivityStatement.h"
+#include "boardfeed/core/query/ConnectString.h"
 #include "boardfeed/engine/credentials/PasswordSource.h"
 #include "boardfeed/engine/database/ActivityConnection.h"
 #include "boardfeed/engine/database/ActivityRows.h"
 #include "boardfeed/engine/database/DatabaseFailure.h"
 #include "boardfeed/engine/database/PendingQuery.h"
+#include "boardfeed/engine/database/QueryThreads.h"
 #include "boardfeed/engine/settings/DatabaseSettings.h"
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -19,18 +20,11 @@ namespace {
 // By their places in ActivityColumn.
 const std::vector<std::string> kReadColumns{"activity_num", "Severity", "time_out"};
 
-constexpr std::chrono::seconds kLongestOpen{30};
-
 } // namespace
 
 ActivityQuery::ActivityQuery(const PasswordSource& passwords) : passwords_(passwords) {}
 
-ActivityQuery::~ActivityQuery()
-{
-    // Longer than any open takes within its time limits; a program that ends does not get here.
-    if (unfinished_)
-        unfinished_->waitUntilEnded(kLongestOpen);
-}
+ActivityQuery::~ActivityQuery() = default;
 
 bool ActivityQuery::OpenActivityQuery(const std::string& severityTwoClause, const DatabaseSettings& settings,
                                       const WhileWaiting& whileWaiting)
@@ -57,20 +51,35 @@ std::unique_ptr<ActivityRows> ActivityQuery::Answered(const DatabaseSettings& se
                                                       const WhileWaiting& whileWaiting,
                                                       const std::string& severityTwoClause)
 {
-    // A server that hangs would otherwise gather one waiting connection per try.
-    if (unfinished_ && !unfinished_->done())
-        failDatabase("The database has not answered an earlier open yet; no further one is started until it does");
+    if (underWay_)
+        failDatabase("An earlier open of the database is still awaited; no further one is started until it ends");
+    const std::vector<std::string> lingering = QueryThreads::instance().lingeringNames();
+    if (lingering.size() >= QueryThreads::kMostLingering)
+        failDatabase(std::to_string(lingering.size()) +
+                     " database opens that were cancelled are still inside the database's driver, which has not "
+                     "ended them (" +
+                     lingering.front() + ", " + lingering.back() +
+                     "); no further open is started until one of them ends");
 
-    unfinished_ = PendingQuery::start(
-        settings, passwords_.passwordFor(settings),
+    struct UnderWay {
+        bool& flag;
+        explicit UnderWay(bool& f) : flag(f) { flag = true; }
+        ~UnderWay() { flag = false; }
+    } underWay(underWay_);
+    CancelledByStop = false;
+    const ConnectString parsed = ConnectString::parse(settings.ConnectString); // once per open
+    // Past a time limit or at a wait given up, the open is cancelled when it goes.
+    const std::unique_ptr<PendingQuery> pending = PendingQuery::start(
+        settings, parsed, passwords_.passwordFor(settings, parsed),
         [severityTwoClause](const ActivityConnection& connection) {
             return StatementFor(connection, severityTwoClause);
         },
         kReadColumns);
-    std::optional<PendingQuery::Answer> answer = unfinished_->await(settings, whileWaiting);
-    if (!answer)
+    std::optional<PendingQuery::Answer> answer = pending->await(settings, whileWaiting);
+    if (!answer) {
+        CancelledByStop = true;
         return nullptr;
-    unfinished_.reset();
+    }
     ActivitySql = answer->statement;
     ServerName = answer->dbmsName;
     if (answer->failure)

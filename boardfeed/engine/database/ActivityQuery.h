@@ -39,8 +39,9 @@ struct ActivityShown {
 //
 // The database is opened and read away from the caller's thread. While it works, the caller's
 // wait (WhileWaiting) runs again and again: it hands over to the event loop and says whether to
-// go on waiting. An open given up that way, or one past its time limit, is left to end on its
-// own, and no further open starts while it has not.
+// go on waiting. An open given up that way, or one past its time limit, is cancelled; one whose
+// driver ignores the cancel is left to end on its own (QueryThreads) and does not hold up the
+// next open, unless QueryThreads::kMostLingering such are still inside their drivers.
 class ActivityQuery {
 public:
     // Hands over to the event loop for a while; false gives the wait up.
@@ -54,6 +55,7 @@ public:
     std::string ActivitySql; // the statement as last sent, in the dialect of the server it reached
     std::string ServerName;  // the server the last open reached, as its driver names it
     std::unique_ptr<ActivityRows> ActivityRs;
+    bool CancelledByStop = false; // the last open's wait was given up, and its work cancelled
 
     // Builds the statement with the severity 2 clause ("'2'," or empty) for the server of the
     // settings and runs it there; the first row becomes current. Raises PlatformError
@@ -84,7 +86,7 @@ private:
                                            const std::string& severityTwoClause);
 
     const PasswordSource& passwords_;
-    std::shared_ptr<PendingQuery> unfinished_; // the last open, while it may not have ended
+    bool underWay_ = false; // an open is awaited (a caller's wait may hand over to another caller)
 };
 
 } // namespace boardfeed

@@ -12,4 +12,7 @@ namespace boardfeed {
     throw platform::PlatformError(platform::ErrorNumber::DatabaseError, what);
 }
 
+// What a connection says of the work it did not do, or ended, because it was cancelled.
+inline const std::string kCancelledWork = "The database's work was cancelled";
+
 } // namespace boardfeed

@@ -92,8 +92,19 @@ std::string odbcDatabaseName(const std::string& dataSourceName, ConnectString od
     return odbc.fields.empty() ? dataSource : dataSource + ";" + odbc.fieldsText();
 }
 
-OdbcConnection::OdbcConnection(const Password& password, int queryTimeoutSeconds)
-    : ActivityConnection(password), connectionName_(newConnectionName()), queryTimeoutSeconds_(queryTimeoutSeconds)
+std::unique_ptr<ActivityConnection> OdbcConnection::make(const std::string& dataSourceName, const ConnectString& parsed,
+                                                         const Password& password, int loginTimeoutSeconds,
+                                                         int queryTimeoutSeconds)
+{
+    return std::unique_ptr<ActivityConnection>(
+        new OdbcConnection(dataSourceName, parsed, password, loginTimeoutSeconds, queryTimeoutSeconds));
+}
+
+OdbcConnection::OdbcConnection(const std::string& dataSourceName, const ConnectString& parsed, const Password& password,
+                               int loginTimeoutSeconds, int queryTimeoutSeconds)
+    : ActivityConnection(password), dataSourceName_(dataSourceName), parsed_(parsed),
+      loginTimeoutSeconds_(loginTimeoutSeconds), connectionName_(newConnectionName()),
+      queryTimeoutSeconds_(queryTimeoutSeconds)
 {
 }
 
@@ -104,32 +115,62 @@ OdbcConnection::~OdbcConnection()
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
-std::unique_ptr<ActivityConnection> OdbcConnection::open(const std::string& dataSourceName, const ConnectString& parsed,
-                                                         const Password& password, int loginTimeoutSeconds,
-                                                         int queryTimeoutSeconds)
+// Qt makes the connection's handle inside its open and hands it out only once the login has
+// ended, so a cancel during the login cannot reach the driver; the login's own time limit
+// bounds it, and the cancelled connection is closed as soon as the driver returns.
+void OdbcConnection::login()
 {
     const QString driver = QStringLiteral("QODBC");
     if (!QSqlDatabase::isDriverAvailable(driver))
         failDatabase("The database driver " + platform::fromQt(driver) + " is not installed");
 
-    std::unique_ptr<OdbcConnection> connection(new OdbcConnection(password, queryTimeoutSeconds));
-    QSqlDatabase& database = connection->database_;
-    database = QSqlDatabase::addDatabase(driver, connection->connectionName_);
+    database_ = QSqlDatabase::addDatabase(driver, connectionName_);
     // A password written into the connect string by hand goes the same way as a stored one:
     // through setPassword, never inside the database name.
-    ConnectString odbc = parsed;
+    ConnectString odbc = parsed_;
     odbc.remove("PWD");
-    database.setDatabaseName(platform::toQt(odbcDatabaseName(dataSourceName, std::move(odbc))));
+    database_.setDatabaseName(platform::toQt(odbcDatabaseName(dataSourceName_, std::move(odbc))));
     // The driver appends ";PWD=" and the password as they stand; braces keep a ";" inside it.
-    database.setPassword(platform::toQt(ConnectString::quotedValue(password.reveal())));
+    database_.setPassword(platform::toQt(ConnectString::quotedValue(password().reveal())));
     // The connection timeout bounds the requests that are not statements, reading the rows among them.
-    database.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%2")
-                                   .arg(loginTimeoutSeconds)
-                                   .arg(queryTimeoutSeconds));
-    if (!database.open())
-        fail("The activity database cannot be opened (" + whereTo(dataSourceName, parsed) + ")", database.lastError());
-    connection->dbmsName_ = dbmsNameOf(database);
-    return connection;
+    database_.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%2")
+                                    .arg(loginTimeoutSeconds_)
+                                    .arg(queryTimeoutSeconds_));
+    if (!database_.open())
+        fail("The activity database cannot be opened (" + whereTo(dataSourceName_, parsed_) + ")",
+             database_.lastError());
+    dbmsName_ = dbmsNameOf(database_);
+}
+
+// Published from the statement's preparation until its rows are read, whichever way they are.
+class OdbcConnection::StatementUnderWay {
+public:
+    StatementUnderWay(OdbcConnection& connection, SQLHANDLE statement) : connection_(connection)
+    {
+        const std::lock_guard<std::mutex> lock(connection_.statementMutex_);
+        connection_.statement_ = statement;
+    }
+    ~StatementUnderWay()
+    {
+        const std::lock_guard<std::mutex> lock(connection_.statementMutex_);
+        // A statement that a cancel ended is closed before Qt frees it: one driver would keep what
+        // it had of the cancelled execution.
+        if (connection_.cancelled() && connection_.statement_)
+            SQLFreeStmt(static_cast<SQLHANDLE>(connection_.statement_), SQL_CLOSE);
+        connection_.statement_ = nullptr;
+    }
+    StatementUnderWay(const StatementUnderWay&) = delete;
+    StatementUnderWay& operator=(const StatementUnderWay&) = delete;
+
+private:
+    OdbcConnection& connection_;
+};
+
+void OdbcConnection::interrupt()
+{
+    const std::lock_guard<std::mutex> lock(statementMutex_);
+    if (statement_)
+        SQLCancel(static_cast<SQLHANDLE>(statement_));
 }
 
 std::unique_ptr<ActivityRows> OdbcConnection::readRows(const std::string& sql, const std::vector<std::string>& columns)
@@ -141,9 +182,13 @@ std::unique_ptr<ActivityRows> OdbcConnection::readRows(const std::string& sql, c
     if (!query.prepare(platform::toQt(sql)))
         fail("The activity query failed", query.lastError());
     const SQLHANDLE statement = odbcHandle(query.result()->handle());
+    const StatementUnderWay underWay(*this, statement);
     if (statement != SQL_NULL_HANDLE)
         SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT,
                        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(queryTimeoutSeconds_)), 0);
+    // A cancel that came before the handle was known keeps the statement from running.
+    if (cancelled())
+        failDatabase(kCancelledWork);
     if (!query.exec())
         fail("The activity query failed", query.lastError());
 

@@ -1,5 +1,6 @@
 #include "boardfeed/engine/database/SqliteConnection.h"
 
+#include "boardfeed/core/query/ConnectString.h"
 #include "boardfeed/engine/database/ActivityRows.h"
 #include "boardfeed/engine/database/DatabaseFailure.h"
 
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include <strings.h>
 
@@ -18,9 +20,30 @@ namespace {
 
 constexpr int kStepsPerTimeCheck = 10000;
 
-int pastDeadline(void* deadline)
+// What the progress handler looks at: a statement is interrupted past its time limit, and once it
+// is cancelled (an interrupt that came between two statements would not reach it).
+struct StatementEnd {
+    std::chrono::steady_clock::time_point deadline;
+    const ActivityConnection& connection;
+};
+
+int statementEnds(void* end)
 {
-    return std::chrono::steady_clock::now() >= *static_cast<std::chrono::steady_clock::time_point*>(deadline) ? 1 : 0;
+    const auto& statementEnd = *static_cast<const StatementEnd*>(end);
+    return statementEnd.connection.cancelled() || std::chrono::steady_clock::now() >= statementEnd.deadline ? 1 : 0;
+}
+
+// A file that another program is writing is waited for as sqlite3_busy_timeout would, in short
+// sleeps, so that a cancel ends the wait too.
+constexpr int kBusySleepMs = 10;
+
+int waitWhileBusy(void* connection, int triesBefore)
+{
+    if (static_cast<const ActivityConnection*>(connection)->cancelled() ||
+        triesBefore * kBusySleepMs >= SqliteConnection::kBusyWaitMs)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kBusySleepMs));
+    return 1;
 }
 
 [[noreturn]] void fail(const std::string& what, sqlite3* handle) { failDatabase(what + ": " + sqlite3_errmsg(handle)); }
@@ -48,40 +71,55 @@ std::vector<int> placesOf(sqlite3_stmt* statement, const std::vector<std::string
 
 } // namespace
 
-std::unique_ptr<ActivityConnection> SqliteConnection::open(const ConnectString& parsed, const Password& password,
+std::unique_ptr<ActivityConnection> SqliteConnection::make(const ConnectString& parsed, const Password& password,
                                                            int queryTimeoutSeconds)
 {
-    const std::string file = parsed.value("DATABASE").value_or("");
-    if (file.empty())
+    return std::unique_ptr<ActivityConnection>(
+        new SqliteConnection(parsed.value("DATABASE").value_or(""), password, queryTimeoutSeconds));
+}
+
+SqliteConnection::SqliteConnection(std::string file, const Password& password, int queryTimeoutSeconds)
+    : ActivityConnection(password), file_(std::move(file)), queryTimeoutSeconds_(queryTimeoutSeconds)
+{
+}
+
+void SqliteConnection::login()
+{
+    if (file_.empty())
         failDatabase("The SQLite connect string names no database file (DATABASE=)");
     // Named as the settings name it: SQLite would only say that it cannot open the file.
-    const std::string nativeFile = platform::toNativePath(file);
+    const std::string nativeFile = platform::toNativePath(file_);
     namespace fs = std::filesystem;
     std::error_code unknown;
     const fs::file_status status = fs::status(nativeFile, unknown);
     if (fs::is_directory(status))
-        failDatabase("The activity database " + file + " is a folder, not a database file");
+        failDatabase("The activity database " + file_ + " is a folder, not a database file");
     if (!fs::is_regular_file(status))
-        failDatabase("The activity database " + file + " does not exist");
+        failDatabase("The activity database " + file_ + " does not exist");
     // SQLite takes an empty file for an empty database, and would only miss the table.
     if (fs::file_size(nativeFile, unknown) == 0)
-        failDatabase("The activity database " + file + " is an empty file: it holds no activity table");
-    return std::unique_ptr<ActivityConnection>(new SqliteConnection(nativeFile, password, queryTimeoutSeconds));
-}
+        failDatabase("The activity database " + file_ + " is an empty file: it holds no activity table");
 
-SqliteConnection::SqliteConnection(const std::string& nativePath, const Password& password, int queryTimeoutSeconds)
-    : ActivityConnection(password), queryTimeoutSeconds_(queryTimeoutSeconds)
-{
-    const int opened = sqlite3_open_v2(nativePath.c_str(), &handle_, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3* handle = nullptr;
+    const int opened = sqlite3_open_v2(nativeFile.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr);
     if (opened != SQLITE_OK) {
-        const std::string message = handle_ ? sqlite3_errmsg(handle_) : sqlite3_errstr(opened);
-        sqlite3_close(handle_);
+        const std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(opened);
+        sqlite3_close(handle);
         failDatabase("The activity database cannot be opened: " + message);
     }
-    sqlite3_busy_timeout(handle_, kBusyWaitMs);
+    sqlite3_busy_handler(handle, &waitWhileBusy, static_cast<ActivityConnection*>(this));
+    const std::lock_guard<std::mutex> lock(handleMutex_);
+    handle_ = handle;
 }
 
 SqliteConnection::~SqliteConnection() { sqlite3_close(handle_); }
+
+void SqliteConnection::interrupt()
+{
+    const std::lock_guard<std::mutex> lock(handleMutex_);
+    if (handle_)
+        sqlite3_interrupt(handle_);
+}
 
 std::unique_ptr<ActivityRows> SqliteConnection::readRows(const std::string& sql,
                                                          const std::vector<std::string>& columns)
@@ -92,8 +130,8 @@ std::unique_ptr<ActivityRows> SqliteConnection::readRows(const std::string& sql,
         fail("The activity query failed", handle_);
     sqlite3_stmt* statement = prepared.statement;
     // A statement past its time limit is interrupted: SQLite asks every few thousand steps.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(queryTimeoutSeconds_);
-    sqlite3_progress_handler(handle_, kStepsPerTimeCheck, &pastDeadline, &deadline);
+    StatementEnd end{std::chrono::steady_clock::now() + std::chrono::seconds(queryTimeoutSeconds_), *this};
+    sqlite3_progress_handler(handle_, kStepsPerTimeCheck, &statementEnds, &end);
     struct ProgressHandlerOff {
         sqlite3* handle;
         ~ProgressHandlerOff() { sqlite3_progress_handler(handle, 0, nullptr, nullptr); }

@@ -2,6 +2,9 @@
 
 #include "boardfeed/engine/database/ActivityConnection.h"
 
+#include <mutex>
+#include <string>
+
 struct sqlite3;
 
 namespace boardfeed {
@@ -13,8 +16,9 @@ class SqliteConnection : public ActivityConnection {
 public:
     // The file of the DATABASE= field must exist; it is never created. A file that another
     // program is writing is waited for up to kBusyWaitMs before the statement fails.
-    // A statement that runs longer than queryTimeoutSeconds is interrupted.
-    static std::unique_ptr<ActivityConnection> open(const ConnectString& parsed, const Password& password,
+    // A statement that runs longer than queryTimeoutSeconds is interrupted, and so is one that
+    // is cancelled.
+    static std::unique_ptr<ActivityConnection> make(const ConnectString& parsed, const Password& password,
                                                     int queryTimeoutSeconds);
     ~SqliteConnection() override;
 
@@ -23,13 +27,17 @@ public:
     static constexpr int kBusyWaitMs = 5000;
 
 protected:
+    void login() override;
     std::unique_ptr<ActivityRows> readRows(const std::string& sql, const std::vector<std::string>& columns) override;
+    void interrupt() override;
 
 private:
-    SqliteConnection(const std::string& nativePath, const Password& password, int queryTimeoutSeconds);
+    SqliteConnection(std::string file, const Password& password, int queryTimeoutSeconds);
 
-    sqlite3* handle_ = nullptr;
+    std::string file_; // as the settings name it
     int queryTimeoutSeconds_;
+    std::mutex handleMutex_; // the handle against an interrupt from another thread
+    sqlite3* handle_ = nullptr;
 };
 
 } // namespace boardfeed

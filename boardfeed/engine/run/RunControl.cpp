@@ -95,6 +95,7 @@ void RunControl::StartRun(Attended attended)
     view_.SetStopVisible(false);
     if (!opened) {
         view_.SetConfigureAndIntervalVisible(true);
+        report_.DatabaseWorkCancelled();
         report_.StartAbandoned();
         return;
     }
@@ -203,7 +204,8 @@ ActivityQuery::WhileWaiting RunControl::WaitForDatabase()
 {
     giveUpWait_ = false;
     return [this, said = false]() mutable {
-        // Only a database that keeps the run waiting is shown: Stop gives the wait up.
+        // Only a database that keeps the run waiting is shown: Stop gives the wait up, and that
+        // cancels the work of the database.
         if (!said) {
             report_.Connecting();
             view_.SetStopVisible(true);
@@ -296,8 +298,11 @@ void RunControl::Refresh(bool firstOfRun)
             FailRefresh(platform::errorMessage(*failure), flatFile, packetFile);
             return;
         }
-        if (!module_.Running)
+        if (!module_.Running) {
+            if (query_.CancelledByStop)
+                report_.DatabaseWorkCancelled();
             return; // Stop while the database worked: the board stays as it is
+        }
     }
     module_.OpenFlatFile();
     const int rows = WriteActivities();

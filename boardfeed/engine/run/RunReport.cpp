@@ -144,6 +144,13 @@ void RunReport::FilesChecked(const std::string& why, int passIntervalMs)
 
 void RunReport::StartAbandoned() { qCInfo(boardfeedLog).noquote() << "Stop: no run was started"; }
 
+void RunReport::DatabaseWorkCancelled()
+{
+    qCInfo(boardfeedLog).noquote() << "Stop: Stop cancelled the database's work in flight";
+    view_.ShowRunStatus("Stop cancelled the database's work", packetFileTip(),
+                        outage_.UnderWay() ? BoardHealth::Stale : BoardHealth::Live);
+}
+
 void RunReport::ProgramEnds(bool runUnderWay)
 {
     if (runUnderWay)

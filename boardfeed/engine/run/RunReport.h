@@ -41,8 +41,11 @@ public:
     void Stopped(long long passes, qint64 milliseconds);
     // The system gives no notifications of the files' changes: the run looks at them itself.
     void FilesChecked(const std::string& why, int passIntervalMs);
-    // Stop while a Start waited for the database.
+    // Stop while a Start waited for the retry of a failed open.
     void StartAbandoned();
+    // Stop while the database worked for a Start or a refresh: that work was cancelled, which
+    // is no failure; the board stays as it was.
+    void DatabaseWorkCancelled();
     // The program ends, by Quit, a signal or the end of the session; runUnderWay: a run ends with it.
     void ProgramEnds(bool runUnderWay);
 

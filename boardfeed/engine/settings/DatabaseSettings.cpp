@@ -100,8 +100,7 @@ void DatabaseSettings::save() const
 
 bool DatabaseSettings::takesStoredPassword() const
 {
-    const auto parsed = boardfeed::ConnectString::parse(ConnectString);
-    return parsed.namedEngine() == DatabaseEngine::Odbc && !parsed.value("PWD");
+    return boardfeed::takesStoredPassword(ConnectString::parse(ConnectString));
 }
 
 } // namespace boardfeed

@@ -7,6 +7,7 @@
 #include "boardfeed/engine/settings/DatabaseSettings.h"
 #include "boardfeed/sampledata/ActivityTableWriter.h"
 
+#include "ConnectedDatabase.h"
 #include "FileHelpers.h"
 #include "PrivateDatabaseServer.h"
 
@@ -172,12 +173,12 @@ protected:
         const auto rows = records(QDateTime::currentDateTime());
         if (server_) {
             server_->fillActivity(rows);
-            return ActivityConnection::open({"", server_->connectString()},
-                                            boardfeed::Password(PrivateDatabaseServer::kPassword));
+            return enginetest::connected({"", server_->connectString()},
+                                         boardfeed::Password(PrivateDatabaseServer::kPassword));
         }
         boardfeed::createActivityDatabase("C:/edge-odbc.sqlite", rows);
-        return ActivityConnection::open(
-            {"", "ODBC;DRIVER=SQLite3;DATABASE=" + testsupport::onDrive("edge-odbc.sqlite")}, boardfeed::Password());
+        return enginetest::connected({"", "ODBC;DRIVER=SQLite3;DATABASE=" + testsupport::onDrive("edge-odbc.sqlite")},
+                                     boardfeed::Password());
     }
 
     PrivateDatabaseServer* server_ = nullptr;
@@ -186,7 +187,7 @@ protected:
 TEST_P(EdgeRows, GiveTheRowsOfTheEmbeddedDatabaseInItsOrderWithTheirAges)
 {
     boardfeed::createActivityDatabase("C:/edge.sqlite", records(QDateTime::currentDateTime()));
-    auto embedded = ActivityConnection::open({"", "SQLite;DATABASE=C:/edge.sqlite"}, boardfeed::Password());
+    auto embedded = enginetest::connected({"", "SQLite;DATABASE=C:/edge.sqlite"}, boardfeed::Password());
     auto connection = fillAndOpen();
     EXPECT_EQ(boardfeed::dialectForDbms(connection->dbmsName()), GetParam().dialect) << connection->dbmsName();
 

@@ -2,7 +2,8 @@
 // that asks the database again at every refresh is reported, the board keeps the last good flat
 // file and packet file, and the run recovers at the first refresh after the fault has gone. A
 // Start that waits for a hung server gives up at Stop, and a run that walks the rows of its Start
-// goes on whatever the server does.
+// goes on whatever the server does. Stop cancels a statement that waits on a locked table: the
+// server's own list of running statements no longer holds it soon after.
 #include "boardfeed/core/Module1.h"
 #include "boardfeed/engine/credentials/PasswordSource.h"
 #include "boardfeed/engine/database/ActivityQuery.h"
@@ -21,9 +22,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iostream>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -43,7 +48,7 @@ std::vector<boardfeed::ActivityRecord> openProblems(int count)
 
 // The password of the test login, or a wrong one while the fault says so.
 struct SwitchablePassword : boardfeed::PasswordSource {
-    boardfeed::Password passwordFor(const boardfeed::DatabaseSettings&) const override
+    boardfeed::Password passwordFor(const boardfeed::DatabaseSettings&, const boardfeed::ConnectString&) const override
     {
         return boardfeed::Password(wrong ? "not-the-password" : PrivateDatabaseServer::kPassword);
     }
@@ -88,6 +93,7 @@ protected:
             return;
         server_->resume();
         server_->start();
+        server_->unlockActivity();
         server_->fillActivity(openProblems(4));
     }
 
@@ -226,6 +232,64 @@ TEST_P(RunOnHungServer, DoesNotStopARunThatWalksTheRowsOfItsStart)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, RunOnHungServer, ::testing::Values(ServerKind::PostgreSql, ServerKind::MariaDb),
+                         [](const auto& info) { return testsupport::kindName(info.param); });
+
+class RunOnLockedTable : public RunOnServer, public ::testing::WithParamInterface<ServerKind> {};
+
+TEST_P(RunOnLockedTable, StopCancelsTheStatementOnTheServerAndAStartAfterTheLockMakesABoard)
+{
+    using Clock = std::chrono::steady_clock;
+    SetUpServer(GetParam(), false);
+    if (!server_)
+        return;
+    // The limits are far away: only the cancel can end the statement.
+    boardfeed::openSettings()->setValue(QStringLiteral("QueryTimeoutSeconds"), 600);
+    const std::string activityStatement = "FROM activity WHERE";
+    server_->lockActivity();
+
+    std::optional<Clock::time_point> stopped;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!stopped && !server_->sessionsRunning(activityStatement).empty()) {
+            stopped = Clock::now();
+            run.Stop();
+        }
+    });
+    watch.start(50);
+    QTimer::singleShot(60000, [this] { run.Stop(); }); // a bound, should the statement never show
+    run.Start();
+    watch.stop();
+    ASSERT_TRUE(stopped) << "the activity statement never waited on the lock";
+
+    while (!server_->sessionsRunning(activityStatement).empty() && Clock::now() - *stopped < std::chrono::seconds(30))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto gone = Clock::now() - *stopped;
+    EXPECT_LT(gone, std::chrono::seconds(2)) << "the statement still ran on the server after Stop";
+    EXPECT_EQ(enginetest::LogCapture::linesStartingWith("Stop: Stop cancelled the database's work").size(), 1u);
+    EXPECT_NE(std::find(view.texts.begin(), view.texts.end(), "Stop cancelled the database's work"), view.texts.end());
+    EXPECT_TRUE(enginetest::LogCapture::linesStartingWith("Start failed").empty());
+    EXPECT_TRUE(enginetest::LogCapture::linesStartingWith("Database:").empty()) << "no thread was left in the driver";
+    EXPECT_TRUE(boxes.notices.empty()) << "a cancelled statement is no failure";
+
+    server_->unlockActivity();
+    const Clock::time_point restarted = Clock::now();
+    std::optional<Clock::duration> boardAfter;
+    runThrough({[&] {
+        if (!view.saysRefreshed())
+            return false;
+        boardAfter = Clock::now() - restarted;
+        return true;
+    }});
+    ASSERT_TRUE(boardAfter);
+    EXPECT_LT(*boardAfter, std::chrono::seconds(5));
+    EXPECT_EQ(enginetest::rowsOf("feed.txt").size(), 4u);
+    std::cout << "[ figures  ] " << testsupport::kindName(GetParam()) << ": statement gone "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(gone).count() << " ms after Stop, board "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(*boardAfter).count()
+              << " ms after the next Start\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, RunOnLockedTable, ::testing::Values(ServerKind::PostgreSql, ServerKind::MariaDb),
                          [](const auto& info) { return testsupport::kindName(info.param); });
 
 } // namespace

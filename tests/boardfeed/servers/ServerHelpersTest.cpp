@@ -8,6 +8,7 @@
 #include "platform/core/PlatformError.h"
 
 #include "ChildProcess.h"
+#include "ConnectedDatabase.h"
 #include "PrivateDatabaseServer.h"
 
 #include <QDateTime>
@@ -51,8 +52,8 @@ protected:
 
     std::unique_ptr<ActivityConnection> open() const
     {
-        return ActivityConnection::open({"", server_->connectString()},
-                                        boardfeed::Password(PrivateDatabaseServer::kPassword));
+        return enginetest::connected({"", server_->connectString()},
+                                     boardfeed::Password(PrivateDatabaseServer::kPassword));
     }
     std::size_t activityRows() const
     {

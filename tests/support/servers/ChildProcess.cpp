@@ -101,9 +101,10 @@ ProcessUser serverUser()
     return {nobody->pw_uid, nobody->pw_gid};
 }
 
-pid_t startProcess(const std::vector<std::string>& argv, const ProcessUser& user, const std::string& outputFile)
+pid_t startProcess(const std::vector<std::string>& argv, const ProcessUser& user, const std::string& outputFile,
+                   const std::string& inputFile)
 {
-    return spawn(argv, user, "", outputFile);
+    return spawn(argv, user, inputFile, outputFile);
 }
 
 std::string runProcess(const std::vector<std::string>& argv, const ProcessUser& user, const std::string& inputFile,

@@ -17,10 +17,11 @@ struct ProcessUser {
 // The user the servers run as: "nobody" when this process is root, otherwise this process's own.
 ProcessUser serverUser();
 
-// Starts a program (argv[0] is its path) as that user, with stdin from /dev/null and its output
-// appended to outputFile. It is killed when this process ends, also by a crash, so no server of a
+// Starts a program (argv[0] is its path) as that user, with stdin from inputFile (/dev/null for
+// "") and its output appended to outputFile. It is killed when this process ends, also by a crash, so no server of a
 // test outlives it. Throws std::runtime_error when it cannot be started.
-pid_t startProcess(const std::vector<std::string>& argv, const ProcessUser& user, const std::string& outputFile);
+pid_t startProcess(const std::vector<std::string>& argv, const ProcessUser& user, const std::string& outputFile,
+                   const std::string& inputFile = "");
 
 // Runs a program as that user to its end, with stdin from inputFile ("" for none) and its output
 // in outputFile, and returns that output; throws std::runtime_error with it when the program does

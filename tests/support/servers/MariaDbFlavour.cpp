@@ -122,6 +122,20 @@ public:
 
     std::string pausesQuery() const override { return "SELECT next_not_cached_value - 1 FROM activity_pauses;"; }
 
+    std::string lockingSession() const override
+    {
+        return "LOCK TABLES activity WRITE; SELECT SLEEP(600) AS " + kLockMark + ";";
+    }
+
+    std::string sessionsRunning(const std::string& text) const override
+    {
+        return "SELECT id FROM information_schema.processlist WHERE id <> CONNECTION_ID() AND "
+               "INSTR(info, " +
+               quoted(text) + ") > 0;";
+    }
+
+    std::string endSession(const std::string& id) const override { return "KILL " + id + ";"; }
+
 private:
     static std::string socket(const std::string& folder) { return folder + "/mariadb.sock"; }
 

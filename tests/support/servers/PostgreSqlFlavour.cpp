@@ -159,6 +159,19 @@ public:
         return "SELECT CASE WHEN is_called THEN last_value ELSE 0 END FROM activity_pauses;";
     }
 
+    std::string lockingSession() const override
+    {
+        return "BEGIN; LOCK TABLE activity IN ACCESS EXCLUSIVE MODE; SELECT pg_sleep(600) AS " + kLockMark + ";";
+    }
+
+    std::string sessionsRunning(const std::string& text) const override
+    {
+        return "SELECT pid FROM pg_stat_activity WHERE state = 'active' AND pid <> pg_backend_pid() AND position(" +
+               quoted(text) + " IN query) > 0;";
+    }
+
+    std::string endSession(const std::string& id) const override { return "SELECT pg_terminate_backend(" + id + ");"; }
+
 private:
     int version_ = 0;
     std::string bin_;

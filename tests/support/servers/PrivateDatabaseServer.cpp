@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -209,6 +210,40 @@ void PrivateDatabaseServer::makeActivitySlow(int seconds)
 }
 
 int PrivateDatabaseServer::pausesTaken() { return std::stoi(execute(flavour_->pausesQuery())); }
+
+std::vector<std::string> PrivateDatabaseServer::sessionsRunning(const std::string& text)
+{
+    std::vector<std::string> ids;
+    std::istringstream lines(execute(flavour_->sessionsRunning(text)));
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            ids.push_back(line);
+    return ids;
+}
+
+void PrivateDatabaseServer::lockActivity()
+{
+    const std::string statements = folder_ + "/lock.sql";
+    writeFile(statements, flavour_->lockingSession());
+    lockingClient_ =
+        startProcess(flavour_->clientCommand(folder_, port_, "activity"), ownUser(), folder_ + "/lock.log", statements);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (sessionsRunning(ServerFlavour::kLockMark).empty()) {
+        if (!processAlive(lockingClient_) || std::chrono::steady_clock::now() > deadline)
+            throw std::runtime_error("the locking session did not take its lock: " + lastLines(folder_ + "/lock.log"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+void PrivateDatabaseServer::unlockActivity()
+{
+    if (lockingClient_ <= 0)
+        return;
+    for (const std::string& id : sessionsRunning(ServerFlavour::kLockMark))
+        execute(flavour_->endSession(id));
+    endProcess(lockingClient_, SIGTERM);
+    lockingClient_ = 0;
+}
 
 // Each does nothing to a server that is not running: no signal may reach another process.
 void PrivateDatabaseServer::hang()

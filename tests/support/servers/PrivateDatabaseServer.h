@@ -63,6 +63,14 @@ public:
     // How often the slow view has paused since makeActivitySlow.
     int pausesTaken();
 
+    // A session of the administrator, a client of its own, that locks activity against every
+    // reader until unlockActivity; returns once the lock is held.
+    void lockActivity();
+    void unlockActivity();
+    // The ids of the sessions, other than the asking one, whose statement under way holds the
+    // text, from the server's own list of running statements.
+    std::vector<std::string> sessionsRunning(const std::string& text);
+
     // SIGSTOP to the server and its processes, returning once they are stopped: connections are
     // taken by the system and never answered. resume() lets them go on.
     void hang();
@@ -84,6 +92,7 @@ private:
     int port_;
     pid_t pid_ = 0;
     bool slow_ = false;
+    pid_t lockingClient_ = 0;
 };
 
 // For a test's SetUp: the shared server, or null with the test skipped (a local run) or failed

@@ -46,6 +46,15 @@ public:
     virtual std::string slowView(int seconds) const = 0;
     // One line: the pauses the slow view took.
     virtual std::string pausesQuery() const = 0;
+    // The statements of a session that locks activity against every reader and holds the lock
+    // while its last statement, which holds kLockMark, sleeps.
+    virtual std::string lockingSession() const = 0;
+    // One line for each session, other than the asking one, whose statement under way holds the
+    // text: its id, as the server's own list of running statements gives it.
+    virtual std::string sessionsRunning(const std::string& text) const = 0;
+    virtual std::string endSession(const std::string& id) const = 0;
+
+    static inline const std::string kLockMark = "holds_activity_lock";
 };
 
 std::unique_ptr<ServerFlavour> postgreSqlFlavour();

@@ -7,6 +7,7 @@
 #include "boardfeed/engine/database/ActivityRows.h"
 #include "boardfeed/engine/settings/DatabaseSettings.h"
 
+#include "ConnectedDatabase.h"
 #include "EngineTestSupport.h"
 
 #include <QDateTime>
@@ -205,7 +206,7 @@ TEST_F(ActivityQuery, ColumnsAreFoundByNameOnceAndOneThatTheStatementLacksFailsT
     EXPECT_THROW(query.ActivityRs->value(3), PlatformError); // only the three columns are read
 
     // Letter case aside.
-    const auto connection = boardfeed::ActivityConnection::open(boardfeed::DatabaseSettings::read(), {});
+    const auto connection = enginetest::connected(boardfeed::DatabaseSettings::read(), {});
     EXPECT_EQ(connection->openRows("SELECT client_id FROM activity", {"CLIENT_ID"})->value(0),
               std::optional<std::string>("A"));
     try {
@@ -220,11 +221,10 @@ TEST_F(ActivityQuery, ColumnsAreFoundByNameOnceAndOneThatTheStatementLacksFailsT
 TEST_F(ActivityQuery, ValuesComeBackAsTheDatabaseHoldsThemByteForByte)
 {
     useFixture({problem(1, 101, "A")});
-    const auto rows =
-        boardfeed::ActivityConnection::open({"", "SQLite;DATABASE=C:/fixture.sqlite"}, boardfeed::Password(""))
-            ->openRows("SELECT 42 AS whole, -7 AS negative, 1.5 AS fraction, "
-                       "CAST(X'E974E900FF' AS TEXT) AS bytes, '' AS empty",
-                       {"whole", "negative", "fraction", "bytes", "empty"});
+    const auto rows = enginetest::connected({"", "SQLite;DATABASE=C:/fixture.sqlite"}, boardfeed::Password(""))
+                          ->openRows("SELECT 42 AS whole, -7 AS negative, 1.5 AS fraction, "
+                                     "CAST(X'E974E900FF' AS TEXT) AS bytes, '' AS empty",
+                                     {"whole", "negative", "fraction", "bytes", "empty"});
     const std::vector<std::string> expected{"42", "-7", "1.5", std::string("\xE9t\xE9\x00\xFF", 5), ""};
     for (std::size_t column = 0; column < expected.size(); ++column)
         EXPECT_EQ(rows->value(column), std::optional<std::string>(expected[column])) << "column " << column;
@@ -233,8 +233,7 @@ TEST_F(ActivityQuery, ValuesComeBackAsTheDatabaseHoldsThemByteForByte)
 TEST_F(ActivityQuery, AFailureAfterTheFirstRowsFailsTheWholeRead)
 {
     useFixture({problem(1, 101, "A"), problem(2, 101, "A")});
-    const auto connection =
-        boardfeed::ActivityConnection::open({"", "SQLite;DATABASE=C:/fixture.sqlite"}, boardfeed::Password(""));
+    const auto connection = enginetest::connected({"", "SQLite;DATABASE=C:/fixture.sqlite"}, boardfeed::Password(""));
     try {
         // The second row's value overflows while the rows are read, after the statement ran.
         connection->openRows("SELECT activity_num, CASE WHEN activity_num = 2 THEN abs(-9223372036854775807 - 1) "
@@ -268,7 +267,7 @@ TEST_F(ActivityQuery, APasswordRepeatedInAnErrorWhileReadingRowsIsTakenOut)
 {
     useFixture({problem(1, 101, "A")});
     const auto connection =
-        boardfeed::ActivityConnection::open({"", "SQLite;DATABASE=C:/fixture.sqlite"}, boardfeed::Password("Sesame42"));
+        enginetest::connected({"", "SQLite;DATABASE=C:/fixture.sqlite"}, boardfeed::Password("Sesame42"));
     try {
         // The database repeats the unknown column, which is the password, in its answer.
         connection->openRows("SELECT Sesame42 FROM activity", {"Sesame42"});

@@ -8,6 +8,7 @@
 #include "boardfeed/engine/settings/DatabaseSettings.h"
 
 #include "CaseNames.h"
+#include "ConnectedDatabase.h"
 #include "EngineTestSupport.h"
 
 #include <QDateTime>
@@ -22,7 +23,7 @@ using platform::ErrorNumber;
 using platform::PlatformError;
 
 struct FixedPassword : boardfeed::PasswordSource {
-    boardfeed::Password passwordFor(const boardfeed::DatabaseSettings&) const override
+    boardfeed::Password passwordFor(const boardfeed::DatabaseSettings&, const boardfeed::ConnectString&) const override
     {
         return boardfeed::Password("S3cret-pass");
     }
@@ -51,7 +52,7 @@ protected:
 
 TEST_F(OdbcDatabase, APlainSelectIsWalkedToItsEndAndBackToItsFirstRow)
 {
-    auto connection = ActivityConnection::open({"", connectString()}, boardfeed::Password(""));
+    auto connection = enginetest::connected({"", connectString()}, boardfeed::Password(""));
     EXPECT_EQ(connection->dbmsName(), "SQLite") << "as the driver names its server";
     auto rows = connection->openRows("SELECT activity_num, client_id FROM activity ORDER BY activity_num",
                                      {"activity_num", "client_id"});
@@ -93,10 +94,12 @@ TEST_F(OdbcDatabase, TheServerTheDriverReachedChoosesTheDialectAndARefusalReache
 struct NamedServer : boardfeed::ActivityConnection {
     explicit NamedServer(std::string name) : ActivityConnection(boardfeed::Password()), name(std::move(name)) {}
     std::string dbmsName() const override { return name; }
+    void login() override {}
     std::unique_ptr<boardfeed::ActivityRows> readRows(const std::string&, const std::vector<std::string>&) override
     {
         return nullptr;
     }
+    void interrupt() override {}
     std::string name;
 };
 
