@@ -56,6 +56,30 @@ INSTANTIATE_TEST_SUITE_P(
                       report.Refreshed(24, 3);
                   },
                   "Rows of the Start at 09:42:34 (1 h 03 min ago)", BoardHealth::Live},
+        StripCase{
+            "UnusableSettingsAtStart",
+            [](auto& report, auto&) { report.SettingsRead({"PassIntervalMs=-5 is outside 0 to 60000; 20 is used"}); },
+            "PassIntervalMs=-5 is outside 0 to 60000; 20 is used", BoardHealth::Live},
+        StripCase{"UnusableSettingsStayBesideTheRun",
+                  [](auto& report, auto& now) {
+                      report.SettingsRead({"PassIntervalMs=-5 is outside 0 to 60000; 20 is used",
+                                           "QueryTimeoutSeconds=x is not a whole number from 1 to 3600; 60 is used"});
+                      now = at(22, "09:42:34");
+                      report.Started(false, 20, true, "SQLite");
+                      report.Refreshed(24, 3);
+                  },
+                  "Refreshed 09:42:34 with 24 rows - PassIntervalMs=-5 is outside 0 to 60000; 20 is used - "
+                  "QueryTimeoutSeconds=x is not a whole number from 1 to 3600; 60 is used",
+                  BoardHealth::Live},
+        StripCase{"SettingsMendedByTheNextStart",
+                  [](auto& report, auto& now) {
+                      report.SettingsRead({"PassIntervalMs=-5 is outside 0 to 60000; 20 is used"});
+                      report.SettingsRead({});
+                      now = at(22, "09:42:34");
+                      report.Started(false, 20, true, "SQLite");
+                      report.Refreshed(24, 3);
+                  },
+                  "Refreshed 09:42:34 with 24 rows", BoardHealth::Live},
         StripCase{"AFreshRefresh",
                   [](auto& report, auto& now) {
                       now = at(22, "09:42:34");
