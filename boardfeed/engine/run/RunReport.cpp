@@ -52,14 +52,19 @@ void RunReport::Show(const std::string& status, const std::string& details, Boar
 
 void RunReport::SettingsRead(const std::vector<std::string>& unusable)
 {
-    unusableSettings_.clear();
-    for (const std::string& problem : unusable) {
-        qCWarning(boardfeedLog).noquote() << "Settings:" << toQt(problem);
-        unusableSettings_ += (unusableSettings_.empty() ? "" : " - ") + problem;
-    }
-    if (!unusable.empty())
-        view_.ShowRunStatus(unusableSettings_, packetFileTip(),
-                            outage_.UnderWay() ? BoardHealth::Stale : BoardHealth::Live);
+    std::string named;
+    for (const std::string& problem : unusable)
+        named += (named.empty() ? "" : " - ") + problem;
+    // A Start that is tried again at every tick during an outage logs them once, as the outage.
+    const bool logged = outage_.UnderWay() && named == unusableSettings_;
+    unusableSettings_ = named;
+    if (unusable.empty())
+        return;
+    if (!logged)
+        for (const std::string& problem : unusable)
+            qCWarning(boardfeedLog).noquote() << "Settings:" << toQt(problem);
+    view_.ShowRunStatus(unusableSettings_, packetFileTip(),
+                        outage_.UnderWay() ? BoardHealth::Stale : BoardHealth::Live);
 }
 
 // A board that was stale stays shown as stale while the database is asked again.
