@@ -73,13 +73,13 @@ DatabaseSettings DatabaseSettings::read()
     return read(reader);
 }
 
-DatabaseSettings DatabaseSettings::read(SettingsReader& file)
+DatabaseSettings DatabaseSettings::read(SettingsReader& settings)
 {
     DatabaseSettings result;
-    result.DataSourceName = platform::fromQt(file.file().value(kDataSourceNameKey).toString());
-    result.ConnectString = platform::fromQt(file.file().value(kConnectStringKey).toString());
-    file.number("LoginTimeoutSeconds", result.LoginTimeoutSeconds, 1, kLongestTimeoutSeconds);
-    file.number("QueryTimeoutSeconds", result.QueryTimeoutSeconds, 1, kLongestTimeoutSeconds);
+    result.DataSourceName = platform::fromQt(settings.file().value(kDataSourceNameKey).toString());
+    result.ConnectString = platform::fromQt(settings.file().value(kConnectStringKey).toString());
+    settings.number("LoginTimeoutSeconds", result.LoginTimeoutSeconds, 1, kLongestTimeoutSeconds);
+    settings.number("QueryTimeoutSeconds", result.QueryTimeoutSeconds, 1, kLongestTimeoutSeconds);
 
     if (result.ConnectString.empty())
         result.ConnectString = result.DataSourceName.empty() ? "SQLite;DATABASE=" + kDefaultActivityDatabase : "ODBC;";

@@ -28,7 +28,7 @@ struct DatabaseSettings {
     static DatabaseSettings read();
     // The same from a settings file already open, so that a Start reads the file once; the
     // reader keeps the values it could not use.
-    static DatabaseSettings read(SettingsReader& file);
+    static DatabaseSettings read(SettingsReader& settings);
 
     // Writes both values, the connect string without any PWD= field, into a settings file that
     // only its owner can read. Raises PlatformError (AccessDenied) when the file cannot be written.

@@ -21,13 +21,13 @@ RunSettings RunSettings::read()
     return read(reader);
 }
 
-RunSettings RunSettings::read(SettingsReader& file)
+RunSettings RunSettings::read(SettingsReader& settings)
 {
     RunSettings run;
-    file.number("PassIntervalMs", run.PassIntervalMs, 0, kLongestPassIntervalMs);
-    run.RequeryEachRefresh = file.file().value(kRequeryEachRefresh, false).toBool();
-    file.number("MaxFlatFileBytes", run.ReadLimits.MaxFileBytes, 1, kLargestMaxFlatFileBytes);
-    file.number("MaxFlatFileLineBytes", run.ReadLimits.MaxLineBytes, 1, kLargestMaxFlatFileLineBytes);
+    settings.number("PassIntervalMs", run.PassIntervalMs, 0, kLongestPassIntervalMs);
+    run.RequeryEachRefresh = settings.file().value(kRequeryEachRefresh, false).toBool();
+    settings.number("MaxFlatFileBytes", run.ReadLimits.MaxFileBytes, 1, kLargestMaxFlatFileBytes);
+    settings.number("MaxFlatFileLineBytes", run.ReadLimits.MaxLineBytes, 1, kLargestMaxFlatFileLineBytes);
     return run;
 }
 

@@ -29,7 +29,7 @@ struct RunSettings {
 
     static RunSettings read();
     // The reader keeps the values it could not use.
-    static RunSettings read(SettingsReader& file);
+    static RunSettings read(SettingsReader& settings);
     static void saveRequeryEachRefresh(bool requery);
 };
 
