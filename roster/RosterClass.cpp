@@ -17,7 +17,7 @@ namespace {
 constexpr char kRosterLineEnd = '\x0D'; // written behind every line, before the CR LF of print
 constexpr char kCr = '\x0D';
 constexpr char kLf = '\x0A';
-constexpr std::size_t kReadStep = 64 * 1024; // the least room a read of the file asks for
+constexpr std::size_t kReadStep = 4096; // the least room a read of the file asks for; it doubles
 
 // The next line of the bytes, taken off their front: the bytes up to the next CR, a LF right
 // behind it taken with it; a last line without terminator whole. The file layer's line rule.
