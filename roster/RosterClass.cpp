@@ -4,7 +4,9 @@
 #include "platform/core/ProgramControl.h"
 #include "platform/core/SequentialFiles.h"
 
+#include <algorithm>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 using platform::PlatformError;
@@ -13,6 +15,24 @@ using platform::SequentialFiles;
 namespace {
 
 constexpr char kRosterLineEnd = '\x0D'; // written behind every line, before the CR LF of print
+constexpr char kCr = '\x0D';
+constexpr char kLf = '\x0A';
+constexpr std::size_t kReadStep = 4096; // the least room a read of the file asks for; it doubles
+
+// The next line of the bytes, taken off their front: the bytes up to the next CR, a LF right
+// behind it taken with it; a last line without terminator whole. The file layer's line rule.
+std::string_view nextLine(std::string_view& bytes)
+{
+    const std::size_t cr = bytes.find(kCr);
+    const std::string_view line = bytes.substr(0, cr);
+    if (cr == std::string_view::npos) {
+        bytes = {};
+        return line;
+    }
+    const std::size_t next = cr + 1 < bytes.size() && bytes[cr + 1] == kLf ? cr + 2 : cr + 1;
+    bytes.remove_prefix(next);
+    return line;
+}
 constexpr int16_t kPlainLineCounterLimit = 20;
 const std::string kNoText;
 
@@ -149,11 +169,19 @@ void RosterClass::WriteRoster()
     const int16_t entries = entryCount();
 
     OpenRoster("write");
-    if (Variant == RosterVariant::Headed)
-        WriteIniLine(";Ini File =" + RosterName + kRosterLineEnd);
     LineCounter = entries;
-    // One buffer for every line: a roster of many entries costs no allocation per line.
-    std::string line;
+    // The whole file is put together first and written in one step: its bytes are copied once,
+    // and a failing disk is answered once, not for every line.
+    std::size_t size = RosterName.size() + 16;
+    for (int n = 1; n <= LineCounter; ++n)
+        size += TextArray.at(n).size() + (n <= DescriptionArray.upperBound() ? DescriptionArray.at(n).size() : 0) + 8;
+    std::string bytes;
+    bytes.reserve(size);
+    const auto endLine = [&bytes] { bytes.append({kRosterLineEnd, kCr, kLf}); };
+    if (Variant == RosterVariant::Headed) {
+        bytes.append(";Ini File =").append(RosterName);
+        endLine();
+    }
     for (int n = 1; n <= LineCounter; ++n) {
         const std::string& text = TextArray.at(n);
         // A description missing after a read is taken as empty.
@@ -161,12 +189,29 @@ void RosterClass::WriteRoster()
         if (text.size() + description.size() <= 1)
             continue;
         const bool keepsOwnMark = description.size() >= 2 && description.front() == ';';
-        line.assign(keepsOwnMark ? "" : ";").append(description).push_back(kRosterLineEnd);
-        WriteIniLine(line);
-        line.assign(text).push_back(kRosterLineEnd);
-        WriteIniLine(line);
+        if (!keepsOwnMark)
+            bytes.push_back(';');
+        bytes.append(description);
+        endLine();
+        bytes.append(text);
+        endLine();
     }
+    WriteLines(bytes);
     CloseRoster();
+}
+
+void RosterClass::WriteLines(std::string_view bytes)
+{
+    if (!FileIsOpen || bytes.empty())
+        return;
+    // A retried write makes good the bytes that failed, so that the file is whole at its close.
+    bool retried = false;
+    attempt([&] {
+        if (std::exchange(retried, true))
+            files().retryWriteBytes(FileNr, bytes);
+        else
+            files().writeBytes(FileNr, bytes);
+    });
 }
 
 void RosterClass::ReadRoster()
@@ -176,30 +221,53 @@ void RosterClass::ReadRoster()
     TooManyEntriesAt.clear();
     OpenRoster("read");
 
-    if (FileIsOpen && hasFileBehindNumber()) {
-        long long lineNr = 0; // as the file layer reads them: a line ends at each CR
-        if (Variant == RosterVariant::Headed && !files().eof(FileNr)) {
-            DescriptionArray.at(0) = ReadIniLine();
-            ++lineNr;
-        }
-        while (hasFileBehindNumber() && !files().eof(FileNr)) {
-            std::string line = ReadIniLine();
-            ++lineNr;
-            if (line.empty())
-                continue;
-            auto& kind = line.front() == ';' ? DescriptionArray : TextArray;
-            kind.resizePreserve(kind.upperBound() + 1);
-            kind.at(kind.upperBound()) = std::move(line);
-            // The entry that no 16-bit number can count, for the overflow that the count gives.
-            if (&kind == &TextArray && TextArray.upperBound() == std::numeric_limits<int16_t>::max() + 1LL)
-                TooManyEntriesAt = " (" + RosterName + ": entry " + std::to_string(TextArray.upperBound()) +
-                                   " at line " + std::to_string(lineNr) + ")";
-        }
-    }
+    if (FileIsOpen && hasFileBehindNumber())
+        TakeLines(ReadRestOfFile());
 
     if (Variant == RosterVariant::Plain && TextArray.upperBound() > kPlainLineCounterLimit)
         LineCounter = kPlainLineCounterLimit;
     else
         LineCounter = entryCount();
     CloseRoster();
+}
+
+std::string RosterClass::ReadRestOfFile()
+{
+    // A failed read that is retried goes on where it failed; answered otherwise, the lines read
+    // up to the failure are taken.
+    std::string bytes;
+    std::size_t size = 0;
+    attempt([&] {
+        for (;;) {
+            if (bytes.size() - size < kReadStep)
+                bytes.resize(std::max(2 * bytes.size(), size + kReadStep));
+            const std::size_t got = files().readChunk(FileNr, bytes.data() + size, bytes.size() - size);
+            if (got == 0)
+                return;
+            size += got;
+        }
+    });
+    bytes.resize(size);
+    return bytes;
+}
+
+void RosterClass::TakeLines(std::string_view bytes)
+{
+    long long lineNr = 0; // as the file layer reads them: a line ends at each CR
+    if (Variant == RosterVariant::Headed && !bytes.empty()) {
+        DescriptionArray.at(0) = std::string(nextLine(bytes));
+        ++lineNr;
+    }
+    while (!bytes.empty()) {
+        const std::string_view line = nextLine(bytes);
+        ++lineNr;
+        if (line.empty())
+            continue;
+        auto& kind = line.front() == ';' ? DescriptionArray : TextArray;
+        kind.append(std::string(line));
+        // The entry that no 16-bit number can count, for the overflow that the count gives.
+        if (&kind == &TextArray && TextArray.upperBound() == std::numeric_limits<int16_t>::max() + 1LL)
+            TooManyEntriesAt = " (" + RosterName + ": entry " + std::to_string(TextArray.upperBound()) + " at line " +
+                               std::to_string(lineNr) + ")";
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The two forms of the roster file. Plain files hold entry lines only; Headed files begin with
 // a header line that names the file.
@@ -59,6 +60,12 @@ private:
     StepOutcome attempt(Step step);
 
     bool hasFileBehindNumber() const;
+    // The rest of the file in one go, as one step of the error routine.
+    std::string ReadRestOfFile();
+    // Appends every line of the bytes to the arrays, as the file layer splits lines.
+    void TakeLines(std::string_view bytes);
+    // Writes the bytes of many lines as one step of the error routine.
+    void WriteLines(std::string_view bytes);
     // The number of entries, or the overflow error naming where the file read last went past it.
     int16_t entryCount() const;
 

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string_view>
 
 #if defined(__SSE2__) && defined(__x86_64__)
@@ -47,16 +49,25 @@ inline std::uint64_t codeSum(std::string_view text)
     return sum;
 }
 
-// The folded sum of a text: its code sum, which must fit 16 bits (the overflow error otherwise),
-// less 255 once when it is above 255. Every code is 0 or more, so the sum only grows: it
-// overflows somewhere in the text exactly when its total does. One fold only: a sum above 510
-// stays above 255.
+// The fold of the packets' checksum, the one rule that the encoder and the decoder share: a code
+// sum, which must fit 16 bits, less 255 once when it is above 255 (one fold only: a sum above 510
+// stays above 255). Nothing for a sum that does not fit.
+constexpr std::optional<int16_t> folded(std::uint64_t sum)
+{
+    if (sum > static_cast<std::uint64_t>(std::numeric_limits<int16_t>::max()))
+        return std::nullopt;
+    return static_cast<int16_t>(sum > 255 ? sum - 255 : sum);
+}
+
+// The folded sum of a text, or the overflow error when its code sum does not fit 16 bits. Every
+// code is 0 or more, so the sum only grows: it overflows somewhere in the text exactly when its
+// total does.
 inline int16_t foldedSum(std::string_view text)
 {
-    int16_t sum = platform::toInt16(static_cast<long long>(codeSum(text)));
-    if (sum > 255)
-        sum -= 255;
-    return sum;
+    const std::uint64_t sum = codeSum(text);
+    if (const std::optional<int16_t> result = folded(sum))
+        return *result;
+    platform::throwOverflow(static_cast<long long>(sum));
 }
 
 } // namespace boardfeed

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CodeSum.h"
+
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -20,23 +22,20 @@ constexpr char kModeBytes[] = {'\x1B', '\x00', '\x02', '\x04'};
 constexpr std::string_view kHeader{kHeaderBytes, sizeof kHeaderBytes};
 constexpr std::string_view kMode{kModeBytes, sizeof kModeBytes};
 constexpr char kEnd = '\x04';
-constexpr int kEndSum = 4;
+constexpr int kEndSum = 4; // the folded sum of the end byte
 constexpr char kQuote = '"';
 // A line shorter than this gets no packet.
 constexpr std::size_t kShortestLine = 4;
 
-// The checksum of the packet of a line: the sum of its codes folded once, plus the end byte. No
-// checksum when the sum does not fit in 16 bits: the encoder writes no packet for such a line.
+// The checksum of the packet of a line: its folded sum plus the end byte's, as the encoder builds
+// it. No checksum when the sum does not fit in 16 bits: the encoder writes no packet for such a
+// line.
 inline std::optional<int> checksumOf(std::string_view line)
 {
-    long long sum = 0;
-    for (unsigned char code : line)
-        sum += code;
-    if (sum > 32767)
+    const std::optional<int16_t> sum = folded(codeSum(line));
+    if (!sum)
         return std::nullopt;
-    if (sum > 255)
-        sum -= 255; // one fold only: a sum above 510 stays above 255
-    return static_cast<int>(sum) + kEndSum;
+    return *sum + kEndSum;
 }
 
 } // namespace packet

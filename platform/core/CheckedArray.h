@@ -2,14 +2,18 @@
 
 #include "PlatformError.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
 
 // An array indexed from 0 to its upper bound in which every access checks the index, and which
-// can be resized keeping the elements that stay inside the new bounds.
+// can be resized keeping the elements that stay inside the new bounds. The room behind the upper
+// bound grows in steps (it doubles), so that an array filled an element at a time costs no
+// reallocation per element, whatever the standard library's own growth.
 template <typename T>
 class CheckedArray {
 public:
@@ -25,7 +29,16 @@ public:
         if (newUpperBound < 0)
             throw PlatformError(ErrorNumber::IndexOutOfRange,
                                 "Index out of range: upper bound " + std::to_string(newUpperBound));
-        elements_.resize(static_cast<std::size_t>(newUpperBound) + 1);
+        const std::size_t size = static_cast<std::size_t>(newUpperBound) + 1;
+        makeRoomFor(size);
+        elements_.resize(size);
+    }
+
+    // The upper bound grows by one and the new last element is `element`.
+    void append(T element)
+    {
+        makeRoomFor(elements_.size() + 1);
+        elements_.push_back(std::move(element));
     }
 
     // Discards every element and starts again with upper bound newUpperBound, all elements empty.
@@ -36,6 +49,12 @@ public:
     }
 
 private:
+    void makeRoomFor(std::size_t size)
+    {
+        if (size > elements_.capacity())
+            elements_.reserve(std::max(size, 2 * elements_.capacity()));
+    }
+
     std::size_t checked(long long index) const
     {
         if (index < 0 || index > upperBound())

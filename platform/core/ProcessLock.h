@@ -23,8 +23,10 @@ public:
     ProcessLock& operator=(const ProcessLock&) = delete;
     ~ProcessLock();
 
+    // What the take gave.
     Outcome outcome() const { return outcome_; }
-    bool held() const { return outcome_ == Outcome::Held; }
+    // Whether the lock is held now: taken, and neither released nor moved to another since.
+    bool held() const { return handle_ != -1; }
     // HeldByAnother: the process that holds it, 0 when its file names none (it is still being written).
     long holder() const { return holder_; }
     // Failed: why the file could not be opened or locked, as an errno value.
@@ -37,7 +39,7 @@ private:
     ProcessLock() = default;
     static void closeHandle(std::intptr_t handle);
 
-    std::intptr_t handle_ = -1;
+    std::intptr_t handle_ = -1; // only while the lock is held
     Outcome outcome_ = Outcome::Failed;
     long holder_ = 0;
     int error_ = 0;

@@ -201,6 +201,8 @@ void SequentialFiles::writeQuoted(int16_t fileNr, std::string_view text)
 
 void SequentialFiles::writeBytes(int16_t fileNr, std::string_view bytes) { write(fileNr, bytes); }
 
+void SequentialFiles::retryWriteBytes(int16_t fileNr, std::string_view bytes) { write(fileNr, bytes, true); }
+
 bool SequentialFiles::refill(OpenFile& file)
 {
     if (file.position < file.chunk.size())

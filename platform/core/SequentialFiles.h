@@ -44,6 +44,8 @@ public:
     // The bytes as they are, nothing added: records built by the caller go out a block at a time.
     // A write that fails leaves none of its bytes in the file and counts as a lost line.
     void writeBytes(int16_t fileNr, std::string_view bytes);
+    // Writes once more the bytes whose write failed last, as retryPrint does for a line.
+    void retryWriteBytes(int16_t fileNr, std::string_view bytes);
 
     // The bytes up to the next CR; a LF right behind it is taken with it. A last line without
     // terminator comes back whole.

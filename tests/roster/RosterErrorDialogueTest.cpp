@@ -115,6 +115,25 @@ TEST(RosterErrorDialogue, IgnoreAfterAFailedPrintKeepsThePreviousFile)
     EXPECT_EQ(boxes.questions.size(), 2u); // the print, then the close that reports the lost line
     EXPECT_EQ(rostertest::bytesOf("ignored.ini"), "previous roster");
 }
+
+// The file is written in one step: a disk that refuses it is answered once, not for each line.
+TEST(RosterErrorDialogue, AFailedWriteOfManyEntriesIsAnsweredOnce)
+{
+    rostertest::putBytes("many.ini", "previous roster");
+    ScriptedMessageBoxes boxes;
+    boxes.answers = {MessageBoxAnswer::Ignore, MessageBoxAnswer::Ignore};
+    RosterClass roster(RosterVariant::Plain);
+    roster.SetErrorMode(true);
+    roster.SetRosterName("C:/many.ini");
+    for (int16_t n = 1; n <= 2000; ++n)
+        roster.LoadIniTextArray(std::string(100, 't'), "entry " + std::to_string(n), n);
+    {
+        FileSizeLimit limit(1024);
+        roster.WriteRoster();
+    }
+    EXPECT_EQ(boxes.questions.size(), 2u); // the write, then the close that reports it lost
+    EXPECT_EQ(rostertest::bytesOf("many.ini"), "previous roster");
+}
 #endif
 
 TEST(RosterErrorDialogue, IgnoreOnOpenLeavesTheObjectOpenWithoutAFile)

@@ -8,6 +8,7 @@
 #include "boardfeed/engine/run/RunView.h"
 #include "boardfeed/engine/settings/DatabaseSettings.h"
 #include "boardfeed/engine/settings/SettingsFile.h"
+#include "boardfeed/engine/settings/SettingsReader.h"
 
 #include "platform/core/DriveMapping.h"
 #include "platform/core/MessageBoxes.h"
@@ -76,8 +77,10 @@ void RunControl::StartRun(Attended attended)
     module_.SeverityTwoClause = view_.SeverityTwoTicked() ? kSeverityTwoClause : std::string();
     {
         const auto file = openSettings(); // read once per Start
-        settings_ = RunSettings::read(*file);
-        database_ = DatabaseSettings::read(*file);
+        SettingsReader reader(*file);
+        settings_ = RunSettings::read(reader);
+        database_ = DatabaseSettings::read(reader);
+        report_.SettingsRead(reader.problems());
     }
     bool opened = false;
     try {

@@ -45,10 +45,32 @@ std::string RunReport::packetFileTip() const
            platform::fromQt(QDir::toNativeSeparators(toQt(platform::toNativePath(module_.PacketPath))));
 }
 
+void RunReport::Show(const std::string& status, const std::string& details, BoardHealth health)
+{
+    view_.ShowRunStatus(unusableSettings_.empty() ? status : status + " - " + unusableSettings_, details, health);
+}
+
+void RunReport::SettingsRead(const std::vector<std::string>& unusable)
+{
+    std::string named;
+    for (const std::string& problem : unusable)
+        named += (named.empty() ? "" : " - ") + problem;
+    // A Start that is tried again at every tick during an outage logs them once, as the outage.
+    const bool logged = outage_.UnderWay() && named == unusableSettings_;
+    unusableSettings_ = named;
+    if (unusable.empty())
+        return;
+    if (!logged)
+        for (const std::string& problem : unusable)
+            qCWarning(boardfeedLog).noquote() << "Settings:" << toQt(problem);
+    view_.ShowRunStatus(unusableSettings_, packetFileTip(),
+                        outage_.UnderWay() ? BoardHealth::Stale : BoardHealth::Live);
+}
+
 // A board that was stale stays shown as stale while the database is asked again.
 void RunReport::Connecting()
 {
-    view_.ShowRunStatus("Connecting ...", packetFileTip(), outage_.UnderWay() ? BoardHealth::Stale : BoardHealth::Live);
+    Show("Connecting ...", packetFileTip(), outage_.UnderWay() ? BoardHealth::Stale : BoardHealth::Live);
 }
 
 void RunReport::Started(bool singleShot, int passIntervalMs, bool requeryEachRefresh, const std::string& serverName)
@@ -72,10 +94,7 @@ void RunReport::Started(bool singleShot, int passIntervalMs, bool requeryEachRef
                                                           : "the rows of Start at every refresh");
 }
 
-void RunReport::SingleShotWritten()
-{
-    view_.ShowRunStatus("Single shot " + timeText(clock_()), packetFileTip(), BoardHealth::Live);
-}
+void RunReport::SingleShotWritten() { Show("Single shot " + timeText(clock_()), packetFileTip(), BoardHealth::Live); }
 
 void RunReport::Refreshed(int rows, qint64 milliseconds)
 {
@@ -85,16 +104,15 @@ void RunReport::Refreshed(int rows, qint64 milliseconds)
     if (requeryEachRefresh_) {
         qCInfo(boardfeedLog).noquote() << "Refresh:" << toQt(rowsText(rows)) << "written to"
                                        << toQt(module_.FlatFileName) << "in" << milliseconds << "ms";
-        view_.ShowRunStatus("Refreshed " + timeText(now) + " with " + rowsText(rows), packetFileTip(),
-                            BoardHealth::Live);
+        Show("Refreshed " + timeText(now) + " with " + rowsText(rows), packetFileTip(), BoardHealth::Live);
         return;
     }
     // Without re-query the board shows the rows the Start read, however often they are written.
     qCInfo(boardfeedLog).noquote() << "Refresh:" << toQt(rowsText(rows)) << "of the Start at"
                                    << toQt(timeText(rowsRead_)) << "written to" << toQt(module_.FlatFileName) << "in"
                                    << milliseconds << "ms";
-    view_.ShowRunStatus("Rows of the Start at " + timeText(rowsRead_) + " (" + durationText(rowsRead_, now) + " ago)",
-                        rowsText(rows) + ", written " + timeText(now) + "\n" + packetFileTip(), BoardHealth::Live);
+    Show("Rows of the Start at " + timeText(rowsRead_) + " (" + durationText(rowsRead_, now) + " ago)",
+         rowsText(rows) + ", written " + timeText(now) + "\n" + packetFileTip(), BoardHealth::Live);
 }
 
 void RunReport::RefreshFailed(const std::string& failure)
@@ -126,8 +144,8 @@ void RunReport::ShowFailure(const std::string& failure, const std::string& logge
     outage_.Failed(logged);
     const std::string lastGood =
         lastGood_.isValid() ? "last good refresh " + timeText(lastGood_) : std::string("no good refresh yet");
-    view_.ShowRunStatus("Board stale since " + timeText(outage_.Since()) + ": " + failure + " (" + lastGood + ")",
-                        packetFileTip() + "\nLast failure " + timeText(clock_()), BoardHealth::Stale);
+    Show("Board stale since " + timeText(outage_.Since()) + ": " + failure + " (" + lastGood + ")",
+         packetFileTip() + "\nLast failure " + timeText(clock_()), BoardHealth::Stale);
 }
 
 void RunReport::Stopped(long long passes, qint64 milliseconds)

@@ -6,11 +6,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace boardfeed {
 
 class Module1;
 class RunView;
+enum class BoardHealth;
 
 // What a run tells the operator: the strip of the main window says where the board's rows come
 // from and how old they are, or since when the board is stale and why, its tooltip the packet
@@ -23,6 +25,9 @@ public:
 
     RunReport(const Module1& module, RunView& view, Clock clock);
 
+    // The settings a Start read, with the values it could not use: each is logged, and the strip
+    // names them beside whatever it shows of the run, until the next Start reads them again.
+    void SettingsRead(const std::vector<std::string>& unusable);
     // The database is being opened and read.
     void Connecting();
     // The query has read the rows of this Start.
@@ -50,6 +55,8 @@ public:
     void ProgramEnds(bool runUnderWay);
 
 private:
+    // Every text of the strip goes through here.
+    void Show(const std::string& status, const std::string& details, BoardHealth health);
     void ShowFailure(const std::string& failure, const std::string& logged);
     std::string packetFileTip() const;
     // The time, with its date in front when that is not today's.
@@ -59,6 +66,7 @@ private:
     RunView& view_;
     Clock clock_;
     OutageLog outage_;
+    std::string unusableSettings_; // what the strip adds to its text
     bool requeryEachRefresh_ = false;
     QDateTime rowsRead_; // when the Start read the rows that a run without re-query writes
     QDateTime lastGood_; // the last good refresh of this program

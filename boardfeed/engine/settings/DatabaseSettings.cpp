@@ -2,6 +2,7 @@
 
 #include "boardfeed/core/query/ConnectString.h"
 #include "boardfeed/engine/settings/SettingsFile.h"
+#include "boardfeed/engine/settings/SettingsReader.h"
 
 #include "platform/core/PlatformError.h"
 #include "platform/qt/QtText.h"
@@ -17,8 +18,7 @@ namespace {
 
 const QString kDataSourceNameKey = QStringLiteral("DataSourceName");
 const QString kConnectStringKey = QStringLiteral("ConnectString");
-const QString kLoginTimeoutKey = QStringLiteral("LoginTimeoutSeconds");
-const QString kQueryTimeoutKey = QStringLiteral("QueryTimeoutSeconds");
+constexpr int kLongestTimeoutSeconds = 3600;
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kOwnerOnlyFolder = kOwnerOnly | QFileDevice::ExeOwner;
@@ -66,17 +66,20 @@ std::string DatabaseSettings::fileName()
     return platform::fromQt(QDir::toNativeSeparators(openSettings()->fileName()));
 }
 
-DatabaseSettings DatabaseSettings::read() { return read(*openSettings()); }
+DatabaseSettings DatabaseSettings::read()
+{
+    const auto file = openSettings();
+    SettingsReader reader(*file);
+    return read(reader);
+}
 
-DatabaseSettings DatabaseSettings::read(const QSettings& file)
+DatabaseSettings DatabaseSettings::read(SettingsReader& settings)
 {
     DatabaseSettings result;
-    result.DataSourceName = platform::fromQt(file.value(kDataSourceNameKey).toString());
-    result.ConnectString = platform::fromQt(file.value(kConnectStringKey).toString());
-    result.LoginTimeoutSeconds =
-        static_cast<int>(numberSetting(file, kLoginTimeoutKey, kDefaultLoginTimeoutSeconds, 1));
-    result.QueryTimeoutSeconds =
-        static_cast<int>(numberSetting(file, kQueryTimeoutKey, kDefaultQueryTimeoutSeconds, 1));
+    result.DataSourceName = platform::fromQt(settings.file().value(kDataSourceNameKey).toString());
+    result.ConnectString = platform::fromQt(settings.file().value(kConnectStringKey).toString());
+    settings.number("LoginTimeoutSeconds", result.LoginTimeoutSeconds, 1, kLongestTimeoutSeconds);
+    settings.number("QueryTimeoutSeconds", result.QueryTimeoutSeconds, 1, kLongestTimeoutSeconds);
 
     if (result.ConnectString.empty())
         result.ConnectString = result.DataSourceName.empty() ? "SQLite;DATABASE=" + kDefaultActivityDatabase : "ODBC;";

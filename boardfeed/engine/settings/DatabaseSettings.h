@@ -2,9 +2,9 @@
 
 #include <string>
 
-class QSettings;
-
 namespace boardfeed {
+
+class SettingsReader;
 
 // The embedded activity database that the program opens when no settings name another one.
 inline const std::string kDefaultActivityDatabase = "C:/activity.sqlite";
@@ -15,8 +15,8 @@ inline const std::string kDefaultActivityDatabase = "C:/activity.sqlite";
 struct DatabaseSettings {
     std::string DataSourceName; // the ODBC data source
     std::string ConnectString;  // "ODBC;<ODBC connection string>" or "SQLite;DATABASE=<file>"
-    // How long a login and a statement may take before they fail; a missing or unusable value
-    // (not a whole number above 0) is the default.
+    // How long a login and a statement may take before they fail; a value outside 1 to 3600 (one
+    // hour), or no whole number, is the default.
     int LoginTimeoutSeconds = kDefaultLoginTimeoutSeconds;
     int QueryTimeoutSeconds = kDefaultQueryTimeoutSeconds;
 
@@ -26,8 +26,9 @@ struct DatabaseSettings {
     // Reads the settings as they are now. With neither value set, the embedded database
     // C:/activity.sqlite; with only a data source name, that ODBC data source.
     static DatabaseSettings read();
-    // The same from a settings file already open, so that a Start reads the file once.
-    static DatabaseSettings read(const QSettings& file);
+    // The same from a settings file already open, so that a Start reads the file once; the
+    // reader keeps the values it could not use.
+    static DatabaseSettings read(SettingsReader& settings);
 
     // Writes both values, the connect string without any PWD= field, into a settings file that
     // only its owner can read. Raises PlatformError (AccessDenied) when the file cannot be written.

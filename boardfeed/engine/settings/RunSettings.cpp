@@ -1,6 +1,7 @@
 #include "boardfeed/engine/settings/RunSettings.h"
 
 #include "boardfeed/engine/settings/SettingsFile.h"
+#include "boardfeed/engine/settings/SettingsReader.h"
 
 #include <QSettings>
 
@@ -8,25 +9,25 @@ namespace boardfeed {
 
 namespace {
 
-const QString kPassIntervalMs = QStringLiteral("PassIntervalMs");
 const QString kRequeryEachRefresh = QStringLiteral("RequeryEachRefresh");
-const QString kMaxFlatFileBytes = QStringLiteral("MaxFlatFileBytes");
-const QString kMaxFlatFileLineBytes = QStringLiteral("MaxFlatFileLineBytes");
+constexpr int kLongestPassIntervalMs = 60000;
 
 } // namespace
 
-RunSettings RunSettings::read() { return read(*openSettings()); }
+RunSettings RunSettings::read()
+{
+    const auto file = openSettings();
+    SettingsReader reader(*file);
+    return read(reader);
+}
 
-RunSettings RunSettings::read(const QSettings& file)
+RunSettings RunSettings::read(SettingsReader& settings)
 {
     RunSettings run;
-    run.PassIntervalMs = static_cast<int>(numberSetting(file, kPassIntervalMs, run.PassIntervalMs, 0));
-    run.RequeryEachRefresh = file.value(kRequeryEachRefresh, false).toBool();
-    FlatFileLimits& limits = run.ReadLimits;
-    limits.MaxFileBytes = static_cast<std::uint64_t>(
-        numberSetting(file, kMaxFlatFileBytes, static_cast<qlonglong>(limits.MaxFileBytes), 1));
-    limits.MaxLineBytes = static_cast<std::size_t>(
-        numberSetting(file, kMaxFlatFileLineBytes, static_cast<qlonglong>(limits.MaxLineBytes), 1));
+    settings.number("PassIntervalMs", run.PassIntervalMs, 0, kLongestPassIntervalMs);
+    run.RequeryEachRefresh = settings.file().value(kRequeryEachRefresh, false).toBool();
+    settings.number("MaxFlatFileBytes", run.ReadLimits.MaxFileBytes, 1, kLargestMaxFlatFileBytes);
+    settings.number("MaxFlatFileLineBytes", run.ReadLimits.MaxLineBytes, 1, kLargestMaxFlatFileLineBytes);
     return run;
 }
 

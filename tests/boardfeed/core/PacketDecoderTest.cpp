@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using boardfeed::DecodedPacket;
@@ -174,16 +176,58 @@ TEST(PacketDecoder, ARecordEndedByALoneCrIsMarkedAndTheNextOneIsRead)
     EXPECT_TRUE(packets[1].sound());
 }
 
-TEST(PacketDecoder, ARecordLongerThanTheBufferIsCutThereAndTheNextOneIsRead)
+// The record limit counts the bytes before the CR LF: a record of exactly kLongestRecord bytes is
+// whole and sound, one byte more is cut there; either way the record behind it is read. Fed whole
+// and in pieces that end on either side of the limit.
+struct RecordLimitCase {
+    const char* name;
+    std::size_t pastTheLimit; // 0: exactly at the limit
+    std::size_t piece;        // bytes fed at a time, 0 for all at once
+};
+
+void PrintTo(const RecordLimitCase& c, std::ostream* out) { *out << c.name; }
+
+class RecordLimit : public ::testing::TestWithParam<RecordLimitCase> {};
+
+TEST_P(RecordLimit, IsKeptToTheByteAndTheNextRecordIsRead)
 {
-    const std::string line(boardfeed::PacketDecoder::kLongestRecord + 10, '\0');
-    const std::vector<DecodedPacket> packets = decodePackets(recordOf(line, " 4") + kWhole);
+    const RecordLimitCase& c = GetParam();
+    constexpr std::size_t kFraming = 14; // quote, header, mode bytes, end byte, " 4", quote
+    const std::size_t longest = boardfeed::PacketDecoder::kLongestRecord;
+    const std::string line(longest - kFraming + c.pastTheLimit, '\0');
+    const std::string record = recordOf(line, " 4");
+    ASSERT_EQ(record.size(), longest + c.pastTheLimit + 2) << "the record and its CR LF";
+    const std::string bytes = record + kWhole;
+
+    std::vector<DecodedPacket> packets;
+    boardfeed::PacketDecoder decoder([&packets](const DecodedPacket& packet) { packets.push_back(packet); });
+    const std::size_t piece = c.piece == 0 ? bytes.size() : c.piece;
+    for (std::size_t at = 0; at < bytes.size(); at += piece)
+        decoder.feed(std::string_view(bytes).substr(at, piece));
+    decoder.finish();
+
     ASSERT_EQ(packets.size(), 2u);
-    EXPECT_EQ(packets[0].fault, PacketFault::TooLong);
-    EXPECT_LT(packets[0].text.size(), boardfeed::PacketDecoder::kLongestRecord);
+    if (c.pastTheLimit == 0) {
+        EXPECT_TRUE(packets[0].sound()) << boardfeed::faultText(packets[0]);
+        EXPECT_EQ(packets[0].text, line);
+    } else {
+        EXPECT_EQ(packets[0].fault, PacketFault::TooLong);
+        // What is kept is the record's first kLongestRecord bytes: one past, only its closing quote
+        // is cut off; further past, the cut falls in the line.
+        EXPECT_EQ(packets[0].text.size(), std::min(line.size(), longest - 10));
+        EXPECT_EQ(packets[0].checksumText, c.pastTheLimit == 1 ? " 4" : "");
+    }
+    EXPECT_EQ(packets[1].number, 2u);
     EXPECT_TRUE(packets[1].sound());
     EXPECT_EQ(packets[1].text, "1;2;3");
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordLimit,
+                         ::testing::Values(RecordLimitCase{"AtTheLimit", 0, 0}, RecordLimitCase{"OnePast", 1, 0},
+                                           RecordLimitCase{"AtTheLimitInPieces", 0, 4093},
+                                           RecordLimitCase{"OnePastInPieces", 1, 4093},
+                                           RecordLimitCase{"FarPast", 10, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PacketDecoder, NoBytesGiveNoPacket)
 {

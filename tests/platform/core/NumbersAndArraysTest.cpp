@@ -42,4 +42,28 @@ TEST(CheckedArray, ResizingKeepsTheElementsInsideTheNewBounds)
     EXPECT_EQ(array.at(1), "");
 }
 
+// Room made in steps is no element: the bounds stay those of the elements stored.
+TEST(CheckedArray, GrowingAnElementAtATimeKeepsTheBoundsOfWhatIsStored)
+{
+    platform::CheckedArray<std::string> appended(0);
+    platform::CheckedArray<std::string> resized(0);
+    for (int n = 1; n <= 1000; ++n) {
+        appended.append("entry " + std::to_string(n));
+        resized.resizePreserve(n);
+        resized.at(n) = "entry " + std::to_string(n);
+        ASSERT_EQ(appended.upperBound(), n);
+        ASSERT_EQ(resized.upperBound(), n);
+        ASSERT_EQ(testsupport::errorNumberOf([&] { appended.at(n + 1); }), ErrorNumber::IndexOutOfRange);
+        ASSERT_EQ(testsupport::errorNumberOf([&] { resized.at(n + 1); }), ErrorNumber::IndexOutOfRange);
+    }
+    for (int n = 1; n <= 1000; ++n) {
+        EXPECT_EQ(appended.at(n), "entry " + std::to_string(n));
+        EXPECT_EQ(resized.at(n), "entry " + std::to_string(n));
+    }
+    resized.resizePreserve(2);
+    resized.resizePreserve(4);
+    EXPECT_EQ(resized.at(2), "entry 2");
+    EXPECT_EQ(resized.at(3), "") << "an element given up by a shrink does not come back";
+}
+
 } // namespace

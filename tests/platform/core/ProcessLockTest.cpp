@@ -36,6 +36,10 @@ TEST(ProcessLock, IsHeldByOneTakeAtATimeWhichNamesItsProcess)
     EXPECT_EQ(second.holder(), platform::native::currentProcess());
 
     first.release();
+    EXPECT_FALSE(first.held()) << "a released lock is not held";
+    EXPECT_EQ(first.outcome(), ProcessLock::Outcome::Held) << "what the take gave";
+    first.release(); // a second release gives up nothing
+    EXPECT_FALSE(first.held());
     EXPECT_TRUE(ProcessLock::take(lockFile()).held()) << "a released lock can be taken again";
 }
 
@@ -43,7 +47,9 @@ TEST(ProcessLock, MovesWithItsOwner)
 {
     ProcessLock moved = ProcessLock::take(lockFile());
     ProcessLock owner = std::move(moved);
-    moved.release(); // holds nothing any more
+    EXPECT_TRUE(owner.held());
+    EXPECT_FALSE(moved.held()) << "the lock went with the move"; // NOLINT(bugprone-use-after-move)
+    moved.release();                                             // holds nothing any more
     EXPECT_FALSE(ProcessLock::take(lockFile()).held());
     owner.release();
     EXPECT_TRUE(ProcessLock::take(lockFile()).held());

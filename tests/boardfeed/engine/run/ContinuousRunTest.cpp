@@ -245,6 +245,28 @@ TEST_F(ContinuousRunTest, WithoutNotificationsTheRunLooksAtTheFilesItselfAndSays
     EXPECT_NE(told[0].find("later"), std::string::npos) << told[0];
 }
 
+// The flat file's folder deleted and made again during a run: the run hears of the flat file
+// written into the new folder, whether its notifications reach the new folder yet or it looks at
+// the files itself meanwhile, and of the next change after that too.
+TEST_F(ContinuousRunTest, AWatchedFolderDeletedAndMadeAgainStillReachesThePacketFile)
+{
+    module.FlatFileName = "C:/watched/feed.txt";
+    std::filesystem::create_directory(onDrive("watched"));
+    const auto boardHolds = [this](const char* text) { return packet().find(text) != std::string::npos; };
+    when([&] { return boardHolds(" 1; 300"); }, [&] { std::filesystem::remove_all(onDrive("watched")); });
+    when([&] { return !std::filesystem::exists(onDrive("watched/feed.txt")); },
+         [&] {
+             std::filesystem::create_directory(onDrive("watched"));
+             putBytes("watched/feed.txt", " 1; 777;1: 2:3\r\n");
+         });
+    when([&] { return boardHolds("777"); },
+         [&] { putBytes("watched/feed.txt", " 1; 888;1: 2:3\r\n 7; 889;4: 5:6\r\n"); });
+    when([&] { return boardHolds("889"); }, [&] { run.Stop(); });
+    play();
+    EXPECT_TRUE(steps.empty()) << "the run did not get through its script";
+    EXPECT_EQ(packet(), convertedFrom("C:/watched/feed.txt"));
+}
+
 TEST_F(ContinuousRunTest, AStreamChangeConvertsTheOtherFlatFileWithoutARefresh)
 {
     putBytes("feed2.txt", " 7; 4242;0: 1:2\r\n");

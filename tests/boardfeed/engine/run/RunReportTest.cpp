@@ -56,6 +56,30 @@ INSTANTIATE_TEST_SUITE_P(
                       report.Refreshed(24, 3);
                   },
                   "Rows of the Start at 09:42:34 (1 h 03 min ago)", BoardHealth::Live},
+        StripCase{
+            "UnusableSettingsAtStart",
+            [](auto& report, auto&) { report.SettingsRead({"PassIntervalMs=-5 is outside 0 to 60000; 20 is used"}); },
+            "PassIntervalMs=-5 is outside 0 to 60000; 20 is used", BoardHealth::Live},
+        StripCase{"UnusableSettingsStayBesideTheRun",
+                  [](auto& report, auto& now) {
+                      report.SettingsRead({"PassIntervalMs=-5 is outside 0 to 60000; 20 is used",
+                                           "QueryTimeoutSeconds=x is not a whole number from 1 to 3600; 60 is used"});
+                      now = at(22, "09:42:34");
+                      report.Started(false, 20, true, "SQLite");
+                      report.Refreshed(24, 3);
+                  },
+                  "Refreshed 09:42:34 with 24 rows - PassIntervalMs=-5 is outside 0 to 60000; 20 is used - "
+                  "QueryTimeoutSeconds=x is not a whole number from 1 to 3600; 60 is used",
+                  BoardHealth::Live},
+        StripCase{"SettingsMendedByTheNextStart",
+                  [](auto& report, auto& now) {
+                      report.SettingsRead({"PassIntervalMs=-5 is outside 0 to 60000; 20 is used"});
+                      report.SettingsRead({});
+                      now = at(22, "09:42:34");
+                      report.Started(false, 20, true, "SQLite");
+                      report.Refreshed(24, 3);
+                  },
+                  "Refreshed 09:42:34 with 24 rows", BoardHealth::Live},
         StripCase{"AFreshRefresh",
                   [](auto& report, auto& now) {
                       now = at(22, "09:42:34");
@@ -117,6 +141,29 @@ TEST_F(RunReportTest, AnOutageIsLoggedOnceWhenItBeginsHourlyWhileItLastsAndOnceW
         enginetest::LogCapture::linesStartingWith("Recovered: the board is live again after 2 h 30 min stale").size(),
         1u);
     EXPECT_TRUE(enginetest::LogCapture::linesStartingWith("Refresh failed").empty()) << "no line per failure";
+}
+
+// Unusable settings are logged at every Start, but a Start tried again at every tick during an
+// outage logs them once, unless they changed.
+TEST_F(RunReportTest, UnusableSettingsAreLoggedOncePerOutageOfRetriedStarts)
+{
+    const std::vector<std::string> unusable{"PassIntervalMs=-5 is outside 0 to 60000; 20 is used"};
+    const auto logged = [] { return enginetest::LogCapture::linesStartingWith("Settings: PassIntervalMs=").size(); };
+    now = at(22, "09:00:00");
+    report.SettingsRead(unusable);
+    report.Started(false, 20, true, "SQLite");
+    report.Refreshed(24, 3);
+    report.SettingsRead(unusable); // a new Start after a good run
+    EXPECT_EQ(logged(), 2u);
+
+    for (int tick = 0; tick < 10; ++tick) {
+        report.StartFailed("no database", true);
+        report.SettingsRead(unusable);
+    }
+    EXPECT_EQ(logged(), 2u) << "the Start that failed said them already";
+    report.SettingsRead({"PassIntervalMs=-6 is outside 0 to 60000; 20 is used"});
+    EXPECT_EQ(logged(), 3u) << "changed settings are logged again";
+    EXPECT_NE(view.status.find("PassIntervalMs=-6"), std::string::npos) << view.status;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "boardfeed/core/query/ConnectString.h"
 #include "boardfeed/engine/settings/RunSettings.h"
 #include "boardfeed/engine/settings/SettingsFile.h"
+#include "boardfeed/engine/settings/SettingsReader.h"
 #include "platform/core/PlatformError.h"
 
 #include "CaseNames.h"
@@ -194,19 +195,21 @@ TEST(ConnectStringText, ValuesThatHoldSemicolonsOrBracesGoBackInBraces)
 
 namespace {
 
-// The settings of time limits and sizes: a whole number above 0 counts (PassIntervalMs may be 0),
-// anything else is the default.
+// The numbers of the settings file: a whole number within its range counts; one outside it, or no
+// whole number, is the default and is named as such; a missing or empty one is the default
+// without a word. Values written as the file holds them, past 32 and past 64 bits too.
 struct NumberCase {
     const char* key;
     const char* written;
     long long read;
+    const char* said; // what the reader names, "" for nothing
 };
 
 void PrintTo(const NumberCase& c, std::ostream* out) { *out << c.key << '=' << c.written; }
 
 class NumberSettings : public ::testing::TestWithParam<NumberCase> {};
 
-TEST_P(NumberSettings, AreReadWhereUsableAndOtherwiseTheDefault)
+TEST_P(NumberSettings, AreReadWithinTheirRangeAndOtherwiseTheDefaultIsNamed)
 {
     const NumberCase& c = GetParam();
     {
@@ -215,8 +218,9 @@ TEST_P(NumberSettings, AreReadWhereUsableAndOtherwiseTheDefault)
         file->setValue(QString::fromLatin1(c.key), QString::fromLatin1(c.written));
     }
     const auto file = boardfeed::openSettings();
-    const boardfeed::DatabaseSettings database = boardfeed::DatabaseSettings::read(*file);
-    const boardfeed::RunSettings run = boardfeed::RunSettings::read(*file);
+    boardfeed::SettingsReader reader(*file);
+    const boardfeed::DatabaseSettings database = boardfeed::DatabaseSettings::read(reader);
+    const boardfeed::RunSettings run = boardfeed::RunSettings::read(reader);
     const std::map<std::string, long long> read{
         {"LoginTimeoutSeconds", database.LoginTimeoutSeconds},
         {"QueryTimeoutSeconds", database.QueryTimeoutSeconds},
@@ -224,18 +228,60 @@ TEST_P(NumberSettings, AreReadWhereUsableAndOtherwiseTheDefault)
         {"MaxFlatFileBytes", static_cast<long long>(run.ReadLimits.MaxFileBytes)},
         {"MaxFlatFileLineBytes", static_cast<long long>(run.ReadLimits.MaxLineBytes)}};
     EXPECT_EQ(read.at(c.key), c.read);
+    EXPECT_EQ(reader.problems(), *c.said ? std::vector<std::string>{c.said} : std::vector<std::string>{});
     boardfeed::openSettings()->clear();
 }
 
+constexpr long long kMiB = 1LL << 20;
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, NumberSettings,
-    ::testing::Values(NumberCase{"LoginTimeoutSeconds", "3", 3}, NumberCase{"LoginTimeoutSeconds", "0", 15},
-                      NumberCase{"QueryTimeoutSeconds", "2", 2}, NumberCase{"QueryTimeoutSeconds", "soon", 60},
-                      NumberCase{"PassIntervalMs", "0", 0}, NumberCase{"PassIntervalMs", "-5", 20},
-                      NumberCase{"MaxFlatFileBytes", "4096", 4096}, NumberCase{"MaxFlatFileBytes", "-1", 64LL << 20},
-                      NumberCase{"MaxFlatFileLineBytes", "100", 100}),
+    ::testing::Values(
+        NumberCase{"LoginTimeoutSeconds", "3", 3, ""}, NumberCase{"LoginTimeoutSeconds", "3600", 3600, ""},
+        NumberCase{"LoginTimeoutSeconds", "", 15, ""},
+        NumberCase{"LoginTimeoutSeconds", "0", 15, "LoginTimeoutSeconds=0 is outside 1 to 3600; 15 is used"},
+        NumberCase{"LoginTimeoutSeconds", "3601", 15, "LoginTimeoutSeconds=3601 is outside 1 to 3600; 15 is used"},
+        NumberCase{"LoginTimeoutSeconds", "3000000000", 15,
+                   "LoginTimeoutSeconds=3000000000 is outside 1 to 3600; 15 is used"},
+        NumberCase{"QueryTimeoutSeconds", "2", 2, ""},
+        NumberCase{"QueryTimeoutSeconds", "-7", 60, "QueryTimeoutSeconds=-7 is outside 1 to 3600; 60 is used"},
+        NumberCase{"QueryTimeoutSeconds", "soon", 60,
+                   "QueryTimeoutSeconds=soon is not a whole number from 1 to 3600; 60 is used"},
+        NumberCase{"QueryTimeoutSeconds", "2.5", 60,
+                   "QueryTimeoutSeconds=2.5 is not a whole number from 1 to 3600; 60 is used"},
+        NumberCase{"QueryTimeoutSeconds", "-", 60,
+                   "QueryTimeoutSeconds=- is not a whole number from 1 to 3600; 60 is used"},
+        NumberCase{"PassIntervalMs", "0", 0, ""}, NumberCase{"PassIntervalMs", "+60000", 60000, ""},
+        NumberCase{"PassIntervalMs", "-5", 20, "PassIntervalMs=-5 is outside 0 to 60000; 20 is used"},
+        NumberCase{"PassIntervalMs", "99999999999", 20, "PassIntervalMs=99999999999 is outside 0 to 60000; 20 is used"},
+        NumberCase{"PassIntervalMs", "-99999999999999999999", 20,
+                   "PassIntervalMs=-99999999999999999999 is outside 0 to 60000; 20 is used"},
+        NumberCase{"PassIntervalMs", "1,5", 20, "PassIntervalMs=1,5 is not a whole number from 0 to 60000; 20 is used"},
+        NumberCase{"MaxFlatFileBytes", "4096", 4096, ""},
+        NumberCase{"MaxFlatFileBytes", "9223372036854775807", 9223372036854775807LL, ""},
+        NumberCase{"MaxFlatFileBytes", "-1", 64 * kMiB,
+                   "MaxFlatFileBytes=-1 is outside 1 to 9223372036854775807; 67108864 is used"},
+        NumberCase{"MaxFlatFileBytes", "18446744073709551616", 64 * kMiB,
+                   "MaxFlatFileBytes=18446744073709551616 is outside 1 to 9223372036854775807; 67108864 is used"},
+        NumberCase{"MaxFlatFileLineBytes", "100", 100, ""},
+        NumberCase{"MaxFlatFileLineBytes", "1073741825", kMiB,
+                   "MaxFlatFileLineBytes=1073741825 is outside 1 to 1073741824; 1048576 is used"},
+        NumberCase{"MaxFlatFileLineBytes", "0x100", kMiB,
+                   "MaxFlatFileLineBytes=0x100 is not a whole number from 1 to 1073741824; 1048576 is used"}),
     [](const auto& info) {
         return testsupport::caseName(info.index, std::string(info.param.key) + "_" + info.param.written);
     });
+
+TEST(NumberSettingsText, AValueWrittenAtLengthIsNamedByItsBeginning)
+{
+    const auto file = boardfeed::openSettings();
+    file->clear();
+    file->setValue(QStringLiteral("PassIntervalMs"), QString(100, QLatin1Char('7')));
+    boardfeed::SettingsReader reader(*file);
+    EXPECT_EQ(boardfeed::RunSettings::read(reader).PassIntervalMs, 20);
+    EXPECT_EQ(reader.problems(), std::vector<std::string>{"PassIntervalMs=" + std::string(40, '7') +
+                                                          "... is outside 0 to 60000; 20 is used"});
+    file->clear();
+}
 
 } // namespace
