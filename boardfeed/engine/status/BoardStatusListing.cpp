@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <chrono>
 
 namespace boardfeed {
@@ -65,6 +66,7 @@ std::vector<BoardStatus> listBoards(const std::string& onlyBoard)
     for (const QString& file : files)
         if (const auto name = boardOfFile(fromQt(file)))
             boards.push_back(statusOf(*name, healthFileOf(*name)));
+    std::sort(boards.begin(), boards.end(), [](const BoardStatus& a, const BoardStatus& b) { return a.name < b.name; });
     return boards;
 }
 
