@@ -171,8 +171,10 @@ def main():
         for n in COUNTS:
             runs = figures[(phase, n)]
             base = figures[(phase, 1)]
-            # Each round's figure per board against the same round's one board.
-            ratio = {key: [r[key] / n / b[key] if b[key] else float("nan") for r, b in zip(runs, base)]
+            # Each round's figure per board against the same round's one board (resident memory is
+            # per board already).
+            ratio = {key: [r[key] / (1 if key == "rss" else n) / b[key] if b[key] else float("nan")
+                           for r, b in zip(runs, base)]
                      for key in ("core", "wakeups", "rss")}
             core = [100 * r["core"] for r in runs]
             woke = [r["wakeups"] for r in runs]
@@ -182,19 +184,22 @@ def main():
             print(f"            per board against one board: core {spread(ratio['core'], 'x', 2)}, "
                   f"wakeups {spread(ratio['wakeups'], 'x', 2)}, resident {spread(ratio['rss'], 'x', 2)}")
             if phase == "resting":
-                verdicts.append((f"{n} boards at rest: at most 1 wakeup/s a board",
-                                 statistics.median(woke) / n <= 1.0))
-                verdicts.append((f"{n} boards: at most 40 MB resident a board", statistics.median(rss) <= 40))
+                per_board = statistics.median(woke) / n
+                verdicts.append((f"{n} boards at rest: at most 1 wakeup/s a board ({per_board:.3f})", per_board <= 1.0))
+                verdicts.append((f"{n} boards: at most 40 MB resident a board ({statistics.median(rss):.1f} MB)",
+                                 statistics.median(rss) <= 40))
                 if n == 10:
-                    verdicts.append(("10 boards at rest: at most 1 % of one core in all", statistics.median(core) <= 1))
-                    verdicts.append(("10 boards at rest: at most 15 wakeups/s in all", statistics.median(woke) <= 15))
+                    verdicts.append((f"10 boards at rest: at most 1 % of one core in all ({statistics.median(core):.2f} %)",
+                                     statistics.median(core) <= 1))
+                    verdicts.append((f"10 boards at rest: at most 15 wakeups/s in all ({statistics.median(woke):.1f})",
+                                     statistics.median(woke) <= 15))
         largest = max(COUNTS)
         for key in ("core", "wakeups"):
             per_board = [r[key] / largest / b[key] for r, b in zip(figures[(phase, largest)], figures[(phase, 1)])
                          if b[key]]
             if per_board:
-                verdicts.append((f"{phase}: {key} grows linearly ({largest} boards at most 1.5x one board's per board)",
-                                 statistics.median(per_board) <= 1.5))
+                verdicts.append((f"{phase}: {key} grows linearly ({largest} boards at most 1.5x one board's per board: "
+                                 f"{statistics.median(per_board):.2f}x)", statistics.median(per_board) <= 1.5))
     print("--- goals ---")
     for text, met in verdicts:
         print(f"  {'met   ' if met else 'MISSED'} {text}")
