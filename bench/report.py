@@ -8,7 +8,8 @@ measured in the same run, how the figures grow with the work, and the conversion
 PROGRAM names some of the benchmark programs (e.g. window_walk_bench) to run only those;
 continuous-run names the measurement of Boardfeed's continuous run from outside
 (bench/continuous-run.py: at rest and from a flat-file edit to the packet file, against the
-notified floor), which runs last.
+notified floor), and boards the cost per board of 1 to 20 boards fed at once (bench/boards.py);
+these two run last.
 
 The repetitions of all benchmarks of a program run interleaved in random order, so that a
 figure and its baseline meet the same load of a shared machine; a ratio pairs each repetition
@@ -114,6 +115,10 @@ def main():
         print(flush=True)
         subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "continuous-run.py"),
                         build], check=True)
+    if not chosen or "boards" in chosen:
+        print(flush=True)
+        subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "boards.py"), build],
+                       check=True)
 
 
 def memory_of_a_conversion(build):

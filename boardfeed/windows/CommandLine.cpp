@@ -2,12 +2,15 @@
 
 #include "boardfeed/core/Module1.h"
 #include "boardfeed/core/PacketLayout.h"
+#include "boardfeed/core/board/BoardName.h"
 #include "platform/qt/ProgramCommandLine.h"
 #include "platform/qt/QtText.h"
 
 #include <cmath>
 
 namespace boardfeed {
+
+using platform::toQt;
 
 namespace {
 
@@ -53,26 +56,60 @@ CommandLine readCommandLine(const QStringList& arguments)
                        "show are written as \\xHH. Exits with 0 when every packet is sound, 1 when one is not or the "
                        "file cannot be read. Needs no display.")
             .arg(QLatin1String(packet::kPacketFilePath)));
+    const QCommandLineOption board(
+        QStringLiteral("board"),
+        QStringLiteral("Feeds the board <NAME> (1 to 32 letters, digits, - and _) with files of its own: the "
+                       "settings file Boardfeed-NAME.conf, the log boardfeed-NAME.log, the health file "
+                       "boardfeed-NAME.prom and the drives folder $XDG_DATA_HOME/wallboard/boards/NAME/drives "
+                       "(unless WALLBOARD_DRIVES is set), so that one user runs one Boardfeed per board."),
+        QStringLiteral("NAME"));
+    const QCommandLineOption status(
+        QStringLiteral("status"),
+        QStringLiteral("Lists every board of this user from their health files (the board without a name as "
+                       "default), or the board of --board: its state (fresh, stale or stopped), its last good "
+                       "refresh and the age of it, its rows and the reason of its last failure. Exits with 0 when "
+                       "every board listed is fresh, 1 when one is stale or stopped. Needs no display."));
     line.addFile(QStringLiteral("Settings"),
                  QStringLiteral("~/.config/wallboard/Boardfeed.conf (the database, the editor, the run)"));
     line.addFile(QStringLiteral("Log"), QStringLiteral("$XDG_STATE_HOME/wallboard/boardfeed.log, by default "
                                                        "~/.local/state/wallboard/boardfeed.log"));
+    line.addFile(QStringLiteral("Health file"), QStringLiteral("boardfeed.prom beside the log"));
     line.addFile(QStringLiteral("Streams"), QStringLiteral("the roster file C:/Wall.ini, without a header line"));
     line.addFile(QStringLiteral("Packet file"), QStringLiteral("C:/Wall.pak, read by the wall board"));
     QCommandLineParser& parser = line.parser();
-    parser.addOptions({start, stream, interval, singleShot, severityTwo, showPacket});
+    parser.addOptions({start, stream, interval, singleShot, severityTwo, showPacket, board, status});
 
     if (const auto end = line.parse(arguments))
         return exitWith(*end);
+    std::string boardName;
+    if (parser.isSet(board)) {
+        boardName = platform::fromQt(parser.value(board));
+        if (const auto mistake = board::nameMistake(boardName))
+            return exitWith(line.mistake(
+                QStringLiteral("--board takes a board name, not '%1': %2.").arg(parser.value(board), toQt(*mistake))));
+    }
+    const bool runOption = parser.isSet(start) || parser.isSet(stream) || parser.isSet(interval) ||
+                           parser.isSet(singleShot) || parser.isSet(severityTwo);
+    if (parser.isSet(status)) {
+        if (runOption || parser.isSet(showPacket))
+            return exitWith(line.mistake(QStringLiteral("--status takes no other option than --board.")));
+        if (!parser.positionalArguments().isEmpty())
+            return exitWith(
+                line.mistake(QStringLiteral("Unexpected argument: '%1'.").arg(parser.positionalArguments().first())));
+        CommandLine read;
+        read.outcome = CommandLine::Outcome::Status;
+        read.board = boardName;
+        return read;
+    }
     if (parser.isSet(showPacket)) {
         const QStringList files = parser.positionalArguments();
         if (files.size() > 1)
             return exitWith(line.mistake(QStringLiteral("Unexpected argument: '%1'.").arg(files.at(1))));
-        if (parser.isSet(start) || parser.isSet(stream) || parser.isSet(interval) || parser.isSet(singleShot) ||
-            parser.isSet(severityTwo))
-            return exitWith(line.mistake(QStringLiteral("--show-packet takes no other option.")));
+        if (runOption)
+            return exitWith(line.mistake(QStringLiteral("--show-packet takes no other option than --board.")));
         CommandLine read;
         read.outcome = CommandLine::Outcome::ShowPacket;
+        read.board = boardName;
         read.text = files.isEmpty() ? std::string(packet::kPacketFilePath) : platform::fromQt(files.first());
         return read;
     }
@@ -81,6 +118,7 @@ CommandLine readCommandLine(const QStringList& arguments)
             line.mistake(QStringLiteral("Unexpected argument: '%1'.").arg(parser.positionalArguments().first())));
 
     CommandLine read;
+    read.board = boardName;
     read.options.start = parser.isSet(start);
     read.options.singleShot = parser.isSet(singleShot);
     read.options.severityTwo = parser.isSet(severityTwo);

@@ -24,14 +24,17 @@ struct CommandLineOptions {
 
 // The command line read: either the program goes on with the options, or it ends at once with
 // the exit code after printing the text (help and version to standard output, a mistake to
-// standard error), or it shows the packets of the packet file named by the text, without a window.
+// standard error), or it shows the packets of the packet file named by the text, or the status of
+// the boards, without a window.
 struct CommandLine {
-    enum class Outcome { Run, Exit, ShowPacket };
+    enum class Outcome { Run, Exit, ShowPacket, Status };
 
     Outcome outcome = Outcome::Run;
     int exitCode = 0;
     std::string text;
     bool textIsError = false;
+    // The board of --board, already checked; empty without it.
+    std::string board;
     CommandLineOptions options;
 };
 

@@ -5,6 +5,8 @@
 #include "Roster.h"
 #include "ui_Form1.h"
 
+#include "boardfeed/core/board/BoardName.h"
+
 #include "boardfeed/core/Module1.h"
 #include "boardfeed/windows/CommandLine.h"
 
@@ -59,6 +61,13 @@ void layOutBeforeShowing(QWidget& window, QWidget& contents)
     for (QWidget* widget : outsideIn)
         if (widget->layout())
             widget->layout()->activate();
+}
+
+// A named board's title and tooltip begin with its name, so that its window and its task bar
+// entry tell one board from another.
+std::string boardNamed(const std::string& text, const char* separator = " - ")
+{
+    return board::current().empty() ? text : "Board " + board::current() + separator + text;
 }
 
 } // namespace
@@ -220,7 +229,7 @@ void Form1::SetBeatColour(BeatColour colour)
 void Form1::ShowRunStatus(const std::string& status, const std::string& details, BoardHealth health)
 {
     m_ui->Data1->setText(toQt(status));
-    m_ui->Data1->setToolTip(toQt(details));
+    m_ui->Data1->setToolTip(toQt(boardNamed(details, "\n")));
     const bool stale = health == BoardHealth::Stale;
     m_ui->Data1->setStyleSheet(stale ? QStringLiteral("color: %1;").arg(platform::failureColour(palette()).name())
                                      : QString());
@@ -234,7 +243,7 @@ void Form1::showTitle(const std::string& streamPath)
 {
     titlePath_ = streamPath;
     // The title is what the task bar shows of a minimised window.
-    setWindowTitle(boardStale_ ? QStringLiteral("Board stale - ") + toQt(streamPath) : toQt(streamPath));
+    setWindowTitle(toQt(boardNamed(boardStale_ ? "Board stale - " + streamPath : streamPath)));
 }
 
 void Form1::HandOver()

@@ -4,13 +4,18 @@
 #include "Form1.h"
 
 #include "boardfeed/core/Module1.h"
+#include "boardfeed/core/PacketLayout.h"
 #include "boardfeed/core/PacketListing.h"
+#include "boardfeed/core/board/BoardName.h"
 #include "boardfeed/engine/credentials/KeychainCredentialStore.h"
 #include "boardfeed/engine/credentials/PasswordSource.h"
 #include "boardfeed/engine/database/ActivityQuery.h"
 #include "boardfeed/engine/log/LogHandler.h"
 #include "boardfeed/engine/log/ProgramStartLine.h"
+#include "boardfeed/engine/run/BoardLock.h"
+#include "boardfeed/engine/status/BoardStatusListing.h"
 #include "boardfeed/windows/CommandLine.h"
+#include "platform/core/ProcessLock.h"
 #include "platform/core/ProgramControl.h"
 #include "platform/qt/ProgramCommandLine.h"
 #include "platform/qt/ProgramEndRequests.h"
@@ -22,7 +27,9 @@
 #include <QMetaObject>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <utility>
 
 int main(int argc, char** argv)
 {
@@ -33,11 +40,28 @@ int main(int argc, char** argv)
         std::fputs(commandLine.text.c_str(), commandLine.textIsError ? stderr : stdout);
         return commandLine.exitCode;
     }
+    // Before any file is named: each board has files of its own.
+    boardfeed::board::setCurrent(commandLine.board);
     if (commandLine.outcome == boardfeed::CommandLine::Outcome::ShowPacket)
         return boardfeed::showPacketFile(commandLine.text, std::cout, std::cerr);
-
-    // Named before anything can be logged: the log file's folder may follow the name.
+    // Named before any file is: the log file's folder may follow the name.
     QApplication::setApplicationName(QStringLiteral("Boardfeed"));
+    if (commandLine.outcome == boardfeed::CommandLine::Outcome::Status)
+        return boardfeed::printBoardStatus(commandLine.board, std::cout, std::cerr);
+
+    // A run started at once is refused before it writes anything of the board another one feeds.
+    if (commandLine.options.start && !commandLine.options.singleShot) {
+        const std::string packetPath = boardfeed::packet::kPacketFilePath;
+        platform::ProcessLock lock = platform::ProcessLock::take(boardfeed::boardlock::lockFileOf(packetPath));
+        if (lock.outcome() == platform::ProcessLock::Outcome::HeldByAnother) {
+            std::cerr << "Boardfeed: Start refused: " << boardfeed::boardlock::refusalOf(lock, packetPath)
+                      << " - the program ends\n";
+            return EXIT_FAILURE;
+        }
+        if (lock.held())
+            boardfeed::boardlock::keepForTheRun(std::move(lock));
+    }
+
     boardfeed::installLogHandler();
     QApplication application(argc, argv);
     boardfeed::logProgramStart(BOARDFEED_VERSION);

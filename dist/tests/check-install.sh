@@ -39,6 +39,22 @@ grep -qx "ExecStart=$prefix/bin/Boardfeed --start --stream 1 --interval 30" "$pr
   fail "boardfeed.service does not start $prefix/bin/Boardfeed --start --stream 1 --interval 30"
 grep -qx "Environment=QT_QPA_PLATFORM=offscreen" "$prefix"/share/doc/wallboard/examples/boardfeed.service ||
   fail "boardfeed.service does not run offscreen"
+# The template: one service per board, the instance name being the board's.
+template="$prefix/share/doc/wallboard/examples/boardfeed@.service"
+for line in "ExecStart=$prefix/bin/Boardfeed --board %i --start" "Type=notify" "Restart=on-failure" \
+  "Environment=QT_QPA_PLATFORM=offscreen"; do
+  grep -qx "$line" "$template" || fail "boardfeed@.service lacks the line $line"
+done
+grep -Eqx "WatchdogSec=[1-9][0-9]*" "$template" || fail "boardfeed@.service has no watchdog"
+if command -v systemd-analyze >/dev/null; then
+  # Checked as the unit of board lobby, with its program where it was installed.
+  mkdir -p "$prefix/units"
+  cp "$template" "$prefix/units/boardfeed@lobby.service"
+  # A value it cannot parse is only a warning naming the file and line.
+  systemd-analyze verify --man=no "$prefix/units/boardfeed@lobby.service" 2>"$prefix/units/verify.err" ||
+    fail "boardfeed@.service does not verify: $(cat "$prefix/units/verify.err")"
+  ! grep "boardfeed@lobby.service:" "$prefix/units/verify.err" || fail "boardfeed@.service has faults"
+fi
 
 # The roster file type, as a desktop sees it before and after the package's files arrive: a
 # .ini file of another program keeps its type and its default program, a roster file with its

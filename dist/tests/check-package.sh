@@ -33,6 +33,8 @@ expected=$(sort "$here/expected-files.txt")
 $(diff <(echo "$expected") <(echo "$listed") || true)"
 grep -qx "ExecStart=/usr/bin/Boardfeed --start --stream 1 --interval 30" <(dpkg-deb --fsys-tarfile "$deb" |
   tar -xO ./usr/share/doc/wallboard/examples/boardfeed.service) || fail "service unit in the package"
+grep -qx "ExecStart=/usr/bin/Boardfeed --board %i --start" <(dpkg-deb --fsys-tarfile "$deb" |
+  tar -xO ./usr/share/doc/wallboard/examples/boardfeed@.service) || fail "template service unit in the package"
 
 # Debian's own package checker: no error and no warning.
 lintian_tags=$(lintian --tag-display-limit 0 "$deb" 2>&1 |

@@ -19,17 +19,27 @@ std::string withoutTrailingSlashes(std::string folder)
     return folder;
 }
 
+std::string& boardOfDrives()
+{
+    static std::string board;
+    return board;
+}
+
 } // namespace
+
+void useDrivesOfBoard(const std::string& board) { boardOfDrives() = board; }
 
 std::string drivesFolder()
 {
     if (const char* configured = std::getenv("WALLBOARD_DRIVES"); configured && *configured)
         return withoutTrailingSlashes(configured);
+    const std::string& board = boardOfDrives();
+    const std::string below = board.empty() ? "/wallboard/drives" : "/wallboard/boards/" + board + "/drives";
     // The user's data folder of the XDG base directories.
     if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome == '/')
-        return std::string(dataHome) + "/wallboard/drives";
+        return std::string(dataHome) + below;
     const char* home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.local/share/wallboard/drives";
+    return std::string(home ? home : "") + "/.local/share" + below;
 }
 
 bool hasDriveLetter(const std::string& path)

@@ -11,6 +11,11 @@ namespace platform {
 // A drive exists where its folder exists; only drive C: is made when it is first written.
 std::string drivesFolder();
 
+// Gives every board of a program its own per-user drives folder, boards/<board>/drives beside the
+// one of the program without a board; an empty name goes back to that one. WALLBOARD_DRIVES still
+// names the folder where it is set. Set once at start, before any path is mapped.
+void useDrivesOfBoard(const std::string& board);
+
 // True when the path begins with a drive letter and a colon ("C:/Wall.ini", "c:", "D:x").
 bool hasDriveLetter(const std::string& path);
 

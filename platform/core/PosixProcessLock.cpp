@@ -57,6 +57,18 @@ ProcessLock ProcessLock::take(const std::string& nativePath)
     return lock;
 }
 
+bool ProcessLock::isHeld(const std::string& nativePath)
+{
+    const int descriptor = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    // A shared lock is refused only while the holder's exclusive one stands; when granted it ends
+    // with the close at once.
+    const bool held = ::flock(descriptor, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(descriptor);
+    return held;
+}
+
 void ProcessLock::closeHandle(std::intptr_t handle)
 {
     ::close(static_cast<int>(handle)); // the lock ends with its open file

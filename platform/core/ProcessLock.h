@@ -16,6 +16,9 @@ public:
 
     // Takes the lock on the file at the native path, made when missing.
     static ProcessLock take(const std::string& nativePath);
+    // True when a process holds the lock on the file at the native path. Asks without taking it
+    // and without making or writing the file: a missing file is held by nobody.
+    static bool isHeld(const std::string& nativePath);
 
     ProcessLock(ProcessLock&& other) noexcept;
     ProcessLock& operator=(ProcessLock&& other) noexcept;

@@ -70,6 +70,23 @@ ProcessLock ProcessLock::take(const std::string& nativePath)
     return lock;
 }
 
+bool ProcessLock::isHeld(const std::string& nativePath)
+{
+    const HANDLE file = CreateFileW(native::wide(nativePath).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    // A shared lock of the holder's byte is refused only while the holder's exclusive one stands.
+    OVERLAPPED at = lockedByte();
+    const bool held =
+        !LockFileEx(file, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at) && GetLastError() == ERROR_LOCK_VIOLATION;
+    if (!held)
+        UnlockFileEx(file, 0, 1, 0, &at);
+    CloseHandle(file);
+    return held;
+}
+
 void ProcessLock::closeHandle(std::intptr_t handle)
 {
     CloseHandle(reinterpret_cast<HANDLE>(handle)); // the lock ends with its handle

@@ -1,7 +1,9 @@
 #include "boardfeed/engine/log/LogHandler.h"
 
+#include "boardfeed/core/board/BoardName.h"
 #include "boardfeed/engine/log/RunLog.h"
 
+#include "platform/qt/QtText.h"
 #include "platform/qt/RotatingLogFile.h"
 
 #include <QByteArray>
@@ -16,6 +18,8 @@
 #include <memory>
 
 namespace boardfeed {
+
+using platform::toQt;
 
 namespace {
 
@@ -50,10 +54,14 @@ LogFile& logFile()
     return log;
 }
 
+// A named board's lines name it after the category, so that the lines of several boards in one
+// journal stay apart: "... info boardfeed [lobby]: ...".
 QByteArray lineOf(QtMsgType type, const char* category, const QString& message)
 {
+    const std::string& board = board::current();
     return QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + ' ' + levelName(type) + ' ' +
-           (category ? category : "default") + ": " + message.toUtf8() + '\n';
+           (category ? category : "default") + (board.empty() ? QByteArray() : " [" + QByteArray(board.c_str()) + ']') +
+           ": " + message.toUtf8() + '\n';
 }
 
 void writeMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -69,7 +77,7 @@ void writeMessage(QtMsgType type, const QMessageLogContext& context, const QStri
 
 } // namespace
 
-QString logFilePath()
+QString logFolder()
 {
 #ifdef _WIN32
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
@@ -79,8 +87,12 @@ QString logFilePath()
         folder = QDir::homePath() + QStringLiteral("/.local/state");
     folder += QStringLiteral("/wallboard");
 #endif
-    return QDir::cleanPath(folder + QStringLiteral("/boardfeed.log"));
+    return QDir::cleanPath(folder);
 }
+
+QString logFilePath() { return logFolder() + QStringLiteral("/boardfeed%1.log").arg(toQt(board::fileSuffix())); }
+
+QString healthFilePath() { return logFolder() + QStringLiteral("/boardfeed%1.prom").arg(toQt(board::fileSuffix())); }
 
 void installLogHandler() { installLogHandler(logFilePath(), kLogCapBytes, kKeptLogFiles); }
 

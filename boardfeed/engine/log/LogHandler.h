@@ -5,9 +5,16 @@
 
 namespace boardfeed {
 
-// The program's log file: boardfeed.log in the folder wallboard of the user's state folder
-// ($XDG_STATE_HOME, by default ~/.local/state); on Windows in the program's local data folder.
+// The folder of the program's log and health files: wallboard in the user's state folder
+// ($XDG_STATE_HOME, by default ~/.local/state); on Windows the program's local data folder.
+QString logFolder();
+
+// The current board's log file in that folder: boardfeed.log, or boardfeed-NAME.log for the board
+// NAME.
 QString logFilePath();
+
+// The current board's health file beside its log: boardfeed.prom, or boardfeed-NAME.prom.
+QString healthFilePath();
 
 // Sends every message of the program to standard error and to the log file, one line each with
 // the time, the level and the category. The log file is capped at 1 MiB and three earlier ones

@@ -4,6 +4,7 @@
 #include "boardfeed/core/query/ActivityStatement.h"
 #include "boardfeed/engine/database/ActivityQuery.h"
 #include "boardfeed/engine/log/RunLog.h"
+#include "boardfeed/engine/run/BoardLock.h"
 #include "boardfeed/engine/run/FlatFileLine.h"
 #include "boardfeed/engine/run/RunView.h"
 #include "boardfeed/engine/settings/DatabaseSettings.h"
@@ -140,11 +141,11 @@ std::optional<std::string> RunControl::MissingStream() const
 
 bool RunControl::LockBoard(Attended attended)
 {
+    if (!boardLock_)
+        boardLock_ = boardlock::takeKept(); // taken by main before anything was written
     if (boardLock_ && boardLock_->held())
         return true;
-    const std::string packetFile = platform::toNativePath(module_.PacketPath);
-    platform::createDriveFolderFor(module_.PacketPath);
-    const std::string lockFile = packetFile + ".lock";
+    const std::string lockFile = boardlock::lockFileOf(module_.PacketPath);
     boardLock_ = platform::ProcessLock::take(lockFile);
     switch (boardLock_->outcome()) {
     case platform::ProcessLock::Outcome::Held:
@@ -158,11 +159,7 @@ bool RunControl::LockBoard(Attended attended)
     case platform::ProcessLock::Outcome::HeldByAnother:
         break;
     }
-    const long holder = boardLock_->holder();
-    const std::string reason =
-        packetFile + " is already fed by " +
-        (holder > 0 ? "Boardfeed process " + std::to_string(holder) : std::string("another Boardfeed")) + " (" +
-        lockFile + ")";
+    const std::string reason = boardlock::refusalOf(*boardLock_, module_.PacketPath);
     boardLock_.reset();
     if (attended == Attended::Yes) {
         Refuse(attended, reason);

@@ -6,7 +6,8 @@
 
 namespace boardfeed {
 
-// Boardfeed.conf of the organisation "wallboard": the one place that names the settings file.
+// Boardfeed.conf of the organisation "wallboard", Boardfeed-NAME.conf beside it for the board NAME:
+// the one place that names the settings file.
 // Every reader and writer of a setting opens it through here.
 std::unique_ptr<QSettings> openSettings();
 

@@ -89,6 +89,29 @@ TEST(CommandLine, ShowPacketNamesTheFileToShowThePacketFileWhenNoneIsGiven)
     EXPECT_EQ(named.text, "D:/other.pak");
 }
 
+// Each board's program names it; without --board the board without a name is fed.
+TEST(CommandLine, TheBoardGoesWithARunTheStatusAndThePacketInspector)
+{
+    EXPECT_EQ(read({}).board, "");
+    const CommandLine run = read({"--board", "lobby", "--start"});
+    ASSERT_EQ(run.outcome, CommandLine::Outcome::Run) << run.text;
+    EXPECT_EQ(run.board, "lobby");
+    EXPECT_TRUE(run.options.start);
+    const CommandLine status = read({"--status"});
+    EXPECT_EQ(status.outcome, CommandLine::Outcome::Status);
+    EXPECT_EQ(status.board, "");
+    const CommandLine one = read({"--status", "--board=night_2"});
+    EXPECT_EQ(one.outcome, CommandLine::Outcome::Status);
+    EXPECT_EQ(one.board, "night_2");
+    const CommandLine packets = read({"--board", "floor2", "--show-packet"});
+    EXPECT_EQ(packets.outcome, CommandLine::Outcome::ShowPacket);
+    EXPECT_EQ(packets.board, "floor2");
+    EXPECT_EQ(packets.text, "C:/Wall.pak") << "the packet file of that board's drives";
+    const CommandLine help = read({"--help"});
+    for (const char* named : {"--board <NAME>", "--status", "Boardfeed-NAME.conf", "boardfeed.prom"})
+        EXPECT_NE(help.text.find(named), std::string::npos) << named << " in\n" << help.text;
+}
+
 struct Mistake {
     QStringList arguments;
     std::string message;
@@ -123,7 +146,17 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLineMistake,
                                            Mistake{{"--show-packet", "--interval", "5"}, "takes no other option"},
                                            Mistake{{"--start", "now"}, "Unexpected argument: 'now'"},
                                            Mistake{{"--show-packet", "a.pak", "b.pak"}, "Unexpected argument: 'b.pak'"},
-                                           Mistake{{"--show-packet", "--start"}, "takes no other option"}),
+                                           Mistake{{"--show-packet", "--start"}, "takes no other option"},
+                                           Mistake{{"--board"}, "Missing value after '--board'"},
+                                           Mistake{{"--board", "a/b"}, "not 'a/b': a board name holds only"},
+                                           Mistake{{"--board", ".."}, "not '..': a board name holds only"},
+                                           Mistake{{"--board", "a b"}, "not 'a b': a board name holds only"},
+                                           Mistake{{"--board", ""}, "not '': a board name has 1 to 32"},
+                                           Mistake{{"--board", QString(33, 'x')}, "at most 32 characters"},
+                                           Mistake{{"--status", "--start"}, "--status takes no other option"},
+                                           Mistake{{"--status", "--show-packet"}, "--status takes no other option"},
+                                           Mistake{{"--status", "lobby"}, "Unexpected argument: 'lobby'"},
+                                           Mistake{{"--status", "--board", "x/y"}, "a board name holds only"}),
                          [](const auto& info) {
                              return testsupport::caseName(info.index, info.param.arguments.join(' ').toStdString());
                          });

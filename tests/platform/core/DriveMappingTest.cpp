@@ -121,6 +121,26 @@ TEST(DriveMapping, UsesAPerUserFolderWhenTheVariableIsUnset)
     EXPECT_TRUE(std::filesystem::is_directory(expectedRoot + "/c"));
 }
 
+// Each board of a program has a drives folder of its own; the variable still names one for all.
+TEST(DriveMapping, GivesEachBoardAFolderOfItsOwnUnlessTheVariableNamesOne)
+{
+    const std::string saved = TestEnvironment::instance().drivesFolder();
+    const std::string dataHome = TestEnvironment::instance().root() + "/home/.local/share";
+    testsupport::setEnvironment("WALLBOARD_DRIVES", "");
+    platform::useDrivesOfBoard("lobby");
+    const std::string lobby = platform::toNativePath("C:/Wall.pak");
+    platform::useDrivesOfBoard("night");
+    const std::string night = platform::toNativePath("C:/Wall.pak");
+    testsupport::setEnvironment("WALLBOARD_DRIVES", saved);
+    const std::string named = platform::toNativePath("C:/Wall.pak");
+    platform::useDrivesOfBoard("");
+
+    EXPECT_EQ(lobby, dataHome + "/wallboard/boards/lobby/drives/c/Wall.pak");
+    EXPECT_EQ(night, dataHome + "/wallboard/boards/night/drives/c/Wall.pak");
+    EXPECT_EQ(named, saved + "/c/Wall.pak");
+    EXPECT_EQ(platform::toNativePath("C:/Wall.pak"), saved + "/c/Wall.pak");
+}
+
 #endif
 
 } // namespace

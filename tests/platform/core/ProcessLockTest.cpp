@@ -43,6 +43,27 @@ TEST(ProcessLock, IsHeldByOneTakeAtATimeWhichNamesItsProcess)
     EXPECT_TRUE(ProcessLock::take(lockFile()).held()) << "a released lock can be taken again";
 }
 
+// The question whether a board is fed: asked beside the holder, it leaves the lock, its file and the
+// process named in it as they were; a missing file is made by nobody.
+TEST(ProcessLock, TellsWhetherItIsHeldWithoutTakingOrMakingIt)
+{
+    testsupport::removeFile(lockFile());
+    EXPECT_FALSE(ProcessLock::isHeld(lockFile()));
+    EXPECT_FALSE(testsupport::fileExists(lockFile())) << "asking made the lock file";
+
+    ProcessLock holder = ProcessLock::take(lockFile());
+    ASSERT_TRUE(holder.held());
+    const std::string named = testsupport::readBytes(lockFile());
+    EXPECT_TRUE(ProcessLock::isHeld(lockFile()));
+    EXPECT_EQ(testsupport::readBytes(lockFile()), named);
+    EXPECT_EQ(ProcessLock::take(lockFile()).outcome(), ProcessLock::Outcome::HeldByAnother)
+        << "the holder lost its lock to the question";
+
+    holder.release();
+    EXPECT_FALSE(ProcessLock::isHeld(lockFile())) << "a file left behind is held by nobody";
+    EXPECT_TRUE(ProcessLock::take(lockFile()).held()) << "the question kept a lock of its own";
+}
+
 TEST(ProcessLock, MovesWithItsOwner)
 {
     ProcessLock moved = ProcessLock::take(lockFile());

@@ -1,8 +1,10 @@
 // Boardfeed's log: the file in the user's state folder, and the handler that writes every
-// message there and to standard error.
+// message there and to standard error; each board's own log, health and settings files.
 #include "boardfeed/engine/log/RunLog.h"
+#include "boardfeed/core/board/BoardName.h"
 #include "boardfeed/engine/log/LogHandler.h"
 #include "boardfeed/engine/run/OutageLog.h"
+#include "boardfeed/engine/settings/SettingsFile.h"
 
 #include "FileHelpers.h"
 #include "TestEnvironment.h"
@@ -10,6 +12,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,29 @@ TEST_F(RunLogTest, TheHandlerWritesEachMessageAsOneLineOfTheFile)
     EXPECT_TRUE(lines[1].endsWith(" warning wallboard.boardfeed: Refresh failed")) << lines[1].toStdString();
     EXPECT_TRUE(QDateTime::fromString(lines[0].section(' ', 0, 0), Qt::ISODateWithMs).isValid())
         << lines[0].toStdString();
+}
+
+// A named board's log, health file and settings file carry its name; its lines name it too.
+TEST_F(RunLogTest, ANamedBoardHasFilesOfItsOwnAndItsLinesNameIt)
+{
+    testsupport::setEnvironment("XDG_STATE_HOME", folder);
+    EXPECT_EQ(boardfeed::healthFilePath().toStdString(), folder + "/wallboard/boardfeed.prom");
+    const QString plainSettings = boardfeed::openSettings()->fileName();
+    boardfeed::board::setCurrent("lobby");
+    EXPECT_EQ(boardfeed::logFilePath().toStdString(), folder + "/wallboard/boardfeed-lobby.log");
+    EXPECT_EQ(boardfeed::healthFilePath().toStdString(), folder + "/wallboard/boardfeed-lobby.prom");
+    const QString boardSettings = boardfeed::openSettings()->fileName();
+    boardfeed::installLogHandler();
+    qCInfo(boardfeedLog) << "Refresh: 3 rows";
+    qInstallMessageHandler(nullptr);
+    boardfeed::board::setCurrent("");
+
+    EXPECT_TRUE(plainSettings.endsWith("/wallboard/Boardfeed.conf")) << plainSettings.toStdString();
+    EXPECT_EQ(boardSettings, QFileInfo(plainSettings).absolutePath() + "/Boardfeed-lobby.conf");
+    const std::string text = testsupport::readBytes(folder + "/wallboard/boardfeed-lobby.log");
+    EXPECT_NE(text.find(" info wallboard.boardfeed [lobby]: Refresh: 3 rows\n"), std::string::npos) << text;
+    EXPECT_FALSE(testsupport::fileExists(folder + "/wallboard/boardfeed.log")) << "the board without a name's log";
+    EXPECT_EQ(boardfeed::logFilePath().toStdString(), folder + "/wallboard/boardfeed.log");
 }
 
 TEST_F(RunLogTest, ARotationKeepsTheLineWhereThePresentOutageBegan)
