@@ -301,7 +301,8 @@ void RunControl::Refresh(bool firstOfRun)
     }
     module_.OpenFlatFile();
     const int rows = WriteActivities();
-    module_.CloseFlatFile();
+    // Put in place by the conversion, together with the packet file made from it.
+    module_.CloseFlatFileForConversion();
     if (!module_.FlatFileFailure.empty()) {
         // A file that lost a line keeps its previous content, and so does the board.
         FailRefresh("the flat file " + module_.FlatFileName + " cannot be written: " + module_.FlatFileFailure,
@@ -348,11 +349,17 @@ void RunControl::ConvertWhenChanged()
     }
     if (settling ? !gate_.FilesDiffer(flatFile, packetFile) : !gate_.NeedsConversion(flatFile, packetFile))
         return;
-    gate_.BeforeConversion(flatFile);
+    // A new flat file of the refresh is read beside its target, which it becomes only with the
+    // conversion: it is stamped once it is there.
+    const bool newFlatFile = module_.HasNewFlatFile();
+    if (!newFlatFile)
+        gate_.BeforeConversion(flatFile);
     if (!module_.ConvertFlatFile()) {
         FailConversion(module_.ConversionFailure);
         return;
     }
+    if (newFlatFile)
+        gate_.BeforeConversion(flatFile);
     gate_.AfterConversion(packetFile);
     sinceConversion_.start();
     retryAt_.reset();
@@ -427,6 +434,7 @@ void RunControl::RunContinuous()
         ++passes;
     }
     module_.StopRequested = nullptr;
+    module_.DropNewFlatFile(); // none is left but by a conversion that did not come
     view_.SetStopVisible(false);
     report_.Stopped(passes, runTime.elapsed());
 }

@@ -12,10 +12,7 @@
 #include <vector>
 
 #ifndef _WIN32
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
+#include "SpecialFiles.h"
 #endif
 
 namespace {
@@ -187,6 +184,7 @@ protected:
     {
         std::error_code ignored;
         std::filesystem::remove(testsupport::onDrive("feed.txt"), ignored);
+        std::filesystem::remove(testsupport::onDrive("feed.txt-node"), ignored);
         PacketEncoder::TearDown();
     }
 };
@@ -196,6 +194,8 @@ TEST_P(RefusedFlatFiles, FailWithTheirMessageAndKeepThePacketFileByteForByte)
     const std::string earlier = recordOf("earlier", " 1");
     putBytes("Wall.pak", earlier);
     GetParam().make(module, testsupport::onDrive("feed.txt"));
+    if (IsSkipped() || HasFatalFailure())
+        return;
     EXPECT_FALSE(module.ConvertFlatFile());
     EXPECT_EQ(module.ConversionFailure, GetParam().failure);
     EXPECT_EQ(bytesOf("Wall.pak"), earlier);
@@ -242,24 +242,26 @@ std::vector<RefusedFlatFile> refusedFlatFiles()
                         },
                         "Error 114: The reading of the file C:/feed.txt was stopped"}};
 #ifndef _WIN32
-    cases.insert(
-        cases.end(),
-        {RefusedFlatFile{"AFifo", [](auto&, const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
-                         "Error 111: Not a regular file: C:/feed.txt (a FIFO)"},
-         RefusedFlatFile{"DevZeroThroughALink",
-                         [](auto&, const std::string& at) { ASSERT_EQ(::symlink("/dev/zero", at.c_str()), 0); },
-                         "Error 111: Not a regular file: C:/feed.txt (a device)"},
-         RefusedFlatFile{"ASocket",
-                         [](auto&, const std::string& at) {
-                             sockaddr_un address{};
-                             address.sun_family = AF_UNIX;
-                             ASSERT_LT(at.size(), sizeof address.sun_path);
-                             at.copy(address.sun_path, at.size());
-                             const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-                             ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-                             ::close(listener);
-                         },
-                         "Error 111: Not a regular file: C:/feed.txt (a socket)"}});
+    // The nodes are made in the test's own folder; the device is reached through a link.
+    using testsupport::NodeKind;
+    const auto node = [](NodeKind kind, bool throughALink) {
+        return [kind, throughALink](auto&, const std::string& at) {
+            const std::string node = throughALink ? at + "-node" : at;
+            const std::string made = testsupport::makeNode(kind, node);
+            if (testsupport::isRightsReason(made))
+                GTEST_SKIP() << made;
+            ASSERT_EQ(made, "");
+            if (throughALink) {
+                ASSERT_EQ(::symlink("feed.txt-node", at.c_str()), 0);
+            }
+        };
+    };
+    cases.insert(cases.end(), {RefusedFlatFile{"AFifo", node(NodeKind::Fifo, false),
+                                               "Error 111: Not a regular file: C:/feed.txt (a FIFO)"},
+                               RefusedFlatFile{"ADeviceThroughALink", node(NodeKind::Device, true),
+                                               "Error 111: Not a regular file: C:/feed.txt (a device)"},
+                               RefusedFlatFile{"ASocket", node(NodeKind::Socket, false),
+                                               "Error 111: Not a regular file: C:/feed.txt (a socket)"}});
 #endif
     return cases;
 }

@@ -164,29 +164,35 @@ TEST_F(RunControlTest, ContinuousRunRefreshesOncePerTickAndConvertsWhatChanged)
         EXPECT_EQ(view.beats.back(), BeatColour::RefreshDone);
     };
     view.script[4] = [this] {
-        EXPECT_EQ(rowsOf("feed.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"})) << "the first row is written too";
-        enginetest::putBytes("feed.txt", "marker\r\n");
+        EXPECT_FALSE(testsupport::fileExists(enginetest::onDrive("feed.txt")))
+            << "the refresh's flat file takes its place with its packet file";
     };
     view.script[5] = [this] {
+        EXPECT_EQ(rowsOf("feed.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"})) << "the first row is written too";
+        EXPECT_EQ(enginetest::packetRecords(), 3u);
+        enginetest::putBytes("feed.txt", "marker\r\n");
+    };
+    view.script[6] = [this] {
         EXPECT_EQ(bytesOf("feed.txt"), "marker\r\n") << "no refresh without a tick";
         EXPECT_EQ(enginetest::packetRecords(), 1u) << "the conversion takes the flat file as it is";
         testsupport::removeOnDrive("Wall.pak");
     };
-    view.script[6] = [this] {
+    view.script[7] = [this] {
         EXPECT_EQ(enginetest::packetRecords(), 1u) << "a deleted packet file is written again without a refresh";
         run.Beat();
         EXPECT_EQ(view.beats.back(), BeatColour::RefreshDue);
     };
-    // The tick at 6 makes the next pass refresh: its walk hands over at 7 to 9, its pass at 10.
-    view.script[10] = [this] {
-        EXPECT_EQ(rowsOf("feed.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"}));
+    // The tick at 7 makes the next pass refresh: its walk hands over at 8 to 10, its pass at 11.
+    view.script[11] = [this] {
+        EXPECT_EQ(bytesOf("feed.txt"), "marker\r\n") << "until the conversion of the pass";
         run.Stop();
         EXPECT_TRUE(view.configureAndIntervalVisible);
         EXPECT_TRUE(view.stopVisible) << "Stop stays until the pass ends";
     };
     run.Start();
 
-    EXPECT_EQ(view.handOvers, 10);
+    EXPECT_EQ(view.handOvers, 11);
+    EXPECT_EQ(rowsOf("feed.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"}));
     EXPECT_EQ(enginetest::packetRecords(), 3u);
     EXPECT_FALSE(view.stopVisible);
     EXPECT_TRUE(view.configureAndIntervalVisible);
@@ -227,13 +233,11 @@ TEST_F(RunControlTest, AnEmptyResultWritesAnEmptyFlatFileAndTheRunGoesOn)
     boardfeed::ActivityRecord closed = problem(1, 101, "ACME");
     closed.statusId = "CLOSED";
     enginetest::useActivities({closed});
-    view.script[2] = [this] {
-        EXPECT_EQ(bytesOf("feed.txt"), "");
-        EXPECT_TRUE(testsupport::fileExists(enginetest::onDrive("feed.txt")));
-    };
     stopAt(3);
     run.Start();
 
+    EXPECT_EQ(bytesOf("feed.txt"), "");
+    EXPECT_TRUE(testsupport::fileExists(enginetest::onDrive("feed.txt")));
     EXPECT_EQ(view.handOvers, 3);
     EXPECT_EQ(view.shown.back(), (boardfeed::ActivityShown{"", "", ""}));
     EXPECT_EQ(bytesOf("Wall.pak"), "");
