@@ -63,7 +63,8 @@ void prepareOwnerOnlyFile(const QString& file)
 
 std::string DatabaseSettings::fileName()
 {
-    return platform::fromQt(QDir::toNativeSeparators(openSettings()->fileName()));
+    const QString path = settingsFilePath();
+    return platform::fromQt(QDir::toNativeSeparators(path.isEmpty() ? openSettings()->fileName() : path));
 }
 
 DatabaseSettings DatabaseSettings::read() { return read(*openSettings()); }
@@ -85,6 +86,7 @@ DatabaseSettings DatabaseSettings::read(const QSettings& file)
 
 void DatabaseSettings::save() const
 {
+    checkSettingsFile();
     const auto settings = openSettings();
     prepareOwnerOnlyFile(settings->fileName());
 

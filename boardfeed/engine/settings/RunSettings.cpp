@@ -30,6 +30,10 @@ RunSettings RunSettings::read(const QSettings& file)
     return run;
 }
 
-void RunSettings::saveRequeryEachRefresh(bool requery) { openSettings()->setValue(kRequeryEachRefresh, requery); }
+void RunSettings::saveRequeryEachRefresh(bool requery)
+{
+    checkSettingsFile();
+    openSettings()->setValue(kRequeryEachRefresh, requery);
+}
 
 } // namespace boardfeed

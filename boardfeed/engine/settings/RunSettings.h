@@ -24,6 +24,7 @@ struct RunSettings {
     // A missing or unusable PassIntervalMs (not a number, below 0) is the default.
     static RunSettings read();
     static RunSettings read(const QSettings& file);
+    // Raises PlatformError (NotARegularFile) as DatabaseSettings::save does.
     static void saveRequeryEachRefresh(bool requery);
 };
 

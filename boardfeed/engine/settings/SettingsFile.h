@@ -1,14 +1,25 @@
 #pragma once
 
 #include <QSettings>
+#include <QString>
 
 #include <memory>
 
 namespace boardfeed {
 
 // Boardfeed.conf of the organisation "wallboard": the one place that names the settings file.
-// Every reader and writer of a setting opens it through here.
+// Every reader and writer of a setting opens it through here. A settings file that is no regular
+// file (a FIFO would keep the read waiting for ever) is not touched: the settings read are the
+// defaults, nothing is kept, and the log says why once.
 std::unique_ptr<QSettings> openSettings();
+
+// The native path of the settings file, as openSettings names it; empty where the settings live
+// in no file (the registry of Windows).
+QString settingsFilePath();
+
+// Raises PlatformError (NotARegularFile) before a setting is written into a settings file that
+// is a folder, a device, a FIFO or a socket.
+void checkSettingsFile();
 
 // A whole number of the settings file at least `least`; the fallback for a missing value, one that
 // is no whole number, or one below it.
