@@ -4,6 +4,7 @@
 #include "boardfeed/core/query/ActivityStatement.h"
 #include "boardfeed/engine/database/ActivityQuery.h"
 #include "boardfeed/engine/log/RunLog.h"
+#include "boardfeed/engine/run/BoardfeedFiles.h"
 #include "boardfeed/engine/run/FlatFileLine.h"
 #include "boardfeed/engine/run/RunView.h"
 #include "boardfeed/engine/settings/DatabaseSettings.h"
@@ -13,6 +14,7 @@
 #include "platform/core/MessageBoxes.h"
 #include "platform/core/PlatformError.h"
 #include "platform/core/ProgramControl.h"
+#include "platform/core/SuiteFiles.h"
 #include "platform/qt/QtText.h"
 
 #include <QElapsedTimer>
@@ -66,6 +68,10 @@ void RunControl::StartRun(Attended attended)
         ReloadStreams(); // the roster may have been made or filled since
     if (const auto missing = MissingStream()) {
         Refuse(attended, *missing);
+        return;
+    }
+    if (const auto clash = FlatFileIsSuiteFile(DatabaseSettings::read())) {
+        Refuse(attended, *clash);
         return;
     }
     if (!view_.SingleShotSelected() && !LockBoard(attended))
@@ -132,6 +138,17 @@ std::optional<std::string> RunControl::MissingStream() const
         return "there is no stream to write: the roster file " + module_.RosterPath + " does not exist";
     return "stream " + std::to_string(module_.StreamIndex) + " has no flat file to write in the roster file " +
            module_.RosterPath;
+}
+
+std::optional<std::string> RunControl::FlatFileIsSuiteFile(const DatabaseSettings& database) const
+{
+    const std::vector<platform::SuiteFile> files = boardfeedFiles(module_, database);
+    const platform::SuiteFile* file = platform::sameSuiteFile(module_.FlatFileName, files);
+    if (!file)
+        return std::nullopt;
+    return platform::isASuiteFile(
+               "the flat file " + module_.FlatFileName + " of stream " + std::to_string(module_.StreamIndex), *file)
+        .description();
 }
 
 bool RunControl::LockBoard(Attended attended)
@@ -287,6 +304,11 @@ void RunControl::Refresh(bool firstOfRun)
         module_.CheckFlatFilePath();
     } catch (const PlatformError& failure) {
         FailRefresh(platform::errorMessage(failure), flatFile, packetFile);
+        return;
+    }
+    // A stream chosen during the run may name another file of the suite.
+    if (const auto clash = FlatFileIsSuiteFile(database_)) {
+        FailRefresh(*clash, flatFile, packetFile);
         return;
     }
     if (settings_.RequeryEachRefresh && !firstOfRun) {

@@ -4,8 +4,10 @@
 #include "boardfeed/core/Module1.h"
 #include "boardfeed/engine/credentials/PasswordSource.h"
 #include "boardfeed/engine/database/ActivityQuery.h"
+#include "boardfeed/engine/log/LogHandler.h"
 #include "boardfeed/engine/run/FlatFileLine.h"
 #include "boardfeed/engine/run/RunView.h"
+#include "boardfeed/engine/settings/DatabaseSettings.h"
 
 #include "platform/core/SequentialFiles.h"
 
@@ -14,6 +16,8 @@
 #include "Scripted.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +25,8 @@
 #include <map>
 #include <regex>
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace {
 
@@ -513,6 +519,105 @@ TEST_F(RefusedStartTest, ABoardThatAnotherProgramFeedsIsRefusedNamingItsProcess)
     EXPECT_EQ(rowsOf("feed.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"}));
     EXPECT_TRUE(platform::ProcessLock::take(lockFile).held()) << "the run gave the board up when it ended";
 }
+
+// A flat file that is another file of the suite: no refresh at all, every file as it was, and
+// the box, the strip and the log name both files.
+struct SuiteFileCase {
+    const char* name;
+    std::function<std::string()> flatFile;   // the stream's path, once the case's files are made
+    std::function<std::string()> suiteFile;  // the file it is, as the message names it
+    std::function<std::string()> nativeFile; // that file's native path, to compare its bytes
+    const char* role;
+};
+
+void PrintTo(const SuiteFileCase& c, std::ostream* out) { *out << c.name; }
+
+std::string onDriveOf(const char* name) { return enginetest::onDrive(name); }
+
+const SuiteFileCase kSuiteFileCases[] = {
+    {"TheRoster", [] { return "C:/Wall.ini"; }, [] { return "C:/Wall.ini"; }, [] { return onDriveOf("Wall.ini"); },
+     "the roster file"},
+    {"TheRosterWrittenOtherwise", [] { return "c:\\Wall.ini"; }, [] { return "C:/Wall.ini"; },
+     [] { return onDriveOf("Wall.ini"); }, "the roster file"},
+    {"TheActivityDatabase", [] { return "C:/activity.sqlite"; }, [] { return "C:/activity.sqlite"; },
+     [] { return onDriveOf("activity.sqlite"); }, "the activity database"},
+    {"ALinkToTheActivityDatabase",
+     [] {
+         EXPECT_EQ(::symlink("activity.sqlite", onDriveOf("link.txt").c_str()), 0);
+         return "C:/link.txt";
+     },
+     [] { return "C:/activity.sqlite"; }, [] { return onDriveOf("activity.sqlite"); }, "the activity database"},
+    {"TheActivityDatabasesJournal", [] { return "C:/activity.sqlite-wal"; }, [] { return "C:/activity.sqlite-wal"; },
+     [] { return onDriveOf("activity.sqlite-wal"); }, "a journal of the activity database"},
+    {"ThePacketFile", [] { return "C:/Wall.pak"; }, [] { return "C:/Wall.pak"; }, [] { return onDriveOf("Wall.pak"); },
+     "the packet file"},
+    {"ThePacketFilesLock", [] { return "C:/Wall.pak.lock"; }, [] { return "C:/Wall.pak.lock"; },
+     [] { return onDriveOf("Wall.pak.lock"); }, "the lock file of the packet file"},
+    {"TheSettingsFile", [] { return boardfeed::DatabaseSettings::fileName(); },
+     [] { return boardfeed::DatabaseSettings::fileName(); }, [] { return boardfeed::DatabaseSettings::fileName(); },
+     "the settings file"},
+    {"TheLogFile", [] { return boardfeed::logFilePath().toStdString(); },
+     [] { return boardfeed::logFilePath().toStdString(); }, [] { return boardfeed::logFilePath().toStdString(); },
+     "the log file"},
+};
+
+class FlatFileIsASuiteFile : public RefusedStartTest, public ::testing::WithParamInterface<SuiteFileCase> {
+protected:
+    void SetUp() override
+    {
+        RefusedStartTest::SetUp();
+        const SuiteFileCase& c = GetParam();
+        testsupport::putBytes("Wall.ini", "C:/feed.txt\r\r\n; the feed\r\r\n");
+        native = c.nativeFile();
+        QDir().mkpath(QFileInfo(QString::fromStdString(native)).absolutePath());
+        if (!testsupport::fileExists(native))
+            testsupport::writeBytes(native, "a file of the suite");
+        before = testsupport::readBytes(native);
+        module.SetFixedPaths();
+        module.FlatFileName = c.flatFile();
+        said = "the flat file " + module.FlatFileName + " of stream 1 is " + c.role + " " + c.suiteFile();
+    }
+    void expectEveryFileAsItWas()
+    {
+        expectNoRunAndTheBoardKept();
+        EXPECT_EQ(testsupport::readBytes(native), before) << "byte for byte";
+        EXPECT_NE(view.status.find(said), std::string::npos) << view.status;
+        const auto logged = enginetest::LogCapture::linesStartingWith("Board stale: Start refused: " + said);
+        EXPECT_EQ(logged.size(), 1u) << "the log names both files";
+    }
+
+    std::string native, before, said;
+};
+
+TEST_P(FlatFileIsASuiteFile, IsRefusedAtStartNamingBothAndNothingIsWritten)
+{
+    run.Start();
+    expectEveryFileAsItWas();
+    ASSERT_EQ(boxes.notices.size(), 1u);
+    EXPECT_NE(boxes.notices[0].find("Start refused: " + said), std::string::npos) << boxes.notices[0];
+
+    view.singleShot = true; // a single shot would write the flat file too
+    run.Start();
+    EXPECT_EQ(testsupport::readBytes(native), before);
+    EXPECT_EQ(boxes.notices.size(), 2u);
+}
+
+TEST_P(FlatFileIsASuiteFile, AnUnattendedStartSaysItAndTriesAgainAtEveryTick)
+{
+    run.StartUnattended();
+    tickAndHandleEvents();
+    tickAndHandleEvents();
+    expectEveryFileAsItWas();
+    EXPECT_TRUE(boxes.notices.empty());
+
+    module.FlatFileName = "C:/feed.txt"; // the stream is mended
+    stopAt(4);
+    tickAndHandleEvents();
+    EXPECT_EQ(rowsOf("feed.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"})) << "the run starts once mended";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FlatFileIsASuiteFile, ::testing::ValuesIn(kSuiteFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UnattendedStartTest, TheEndOfTheProgramDuringARunLogsAStop)
 {
