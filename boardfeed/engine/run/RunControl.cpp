@@ -371,6 +371,12 @@ void RunControl::ConvertWhenChanged()
     }
     if (settling ? !gate_.FilesDiffer(flatFile, packetFile) : !gate_.NeedsConversion(flatFile, packetFile))
         return;
+    // Nor is a file of the suite read as a flat file: the board would show the roster's lines or
+    // the database's bytes.
+    if (const auto clash = FlatFileIsSuiteFile(database_)) {
+        FailConversion(*clash);
+        return;
+    }
     // A new flat file of the refresh is read beside its target, which it becomes only with the
     // conversion: it is stamped once it is there.
     const bool newFlatFile = module_.HasNewFlatFile();

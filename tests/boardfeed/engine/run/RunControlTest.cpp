@@ -619,6 +619,28 @@ TEST_P(FlatFileIsASuiteFile, AnUnattendedStartSaysItAndTriesAgainAtEveryTick)
 INSTANTIATE_TEST_SUITE_P(Files, FlatFileIsASuiteFile, ::testing::ValuesIn(kSuiteFileCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The stream chosen during a run may name another file of the suite: it is neither refreshed nor
+// converted, as the Start would be refused, and the file stays byte for byte.
+TEST_F(UnattendedStartTest, AStreamChosenDuringTheRunThatIsASuiteFileIsNeitherRefreshedNorConverted)
+{
+    testsupport::putBytes("Wall.ini", "C:/feed.txt\r\r\n; the feed\r\r\n");
+    const std::string roster = bytesOf("Wall.ini");
+    // Hand-overs 1 to 3 are the first walk, 4 its pass; the second pass hands over at 5, the
+    // third (refused) at 6.
+    view.script[5] = [this] {
+        module.FlatFileName = "C:/Wall.ini";
+        run.Beat();
+    };
+    stopAt(7);
+    run.Start();
+
+    EXPECT_EQ(bytesOf("Wall.ini"), roster);
+    EXPECT_NE(view.status.find("the flat file C:/Wall.ini of stream 0 is the roster file C:/Wall.ini"),
+              std::string::npos)
+        << view.status;
+    EXPECT_EQ(enginetest::packetRecords(), 3u) << "the board keeps the last good refresh";
+}
+
 TEST_F(UnattendedStartTest, TheEndOfTheProgramDuringARunLogsAStop)
 {
     testsupport::CatchProgramEnd catchEnd;
