@@ -69,7 +69,8 @@ public:
     void CloseFlatFileForConversion();
     // Gives up the flat file that waits for its conversion: the flat file stays as it was.
     void DropNewFlatFile();
-    bool HasNewFlatFile() const { return NewFlatFileNr != 0; }
+    // A new flat file waits for the conversion of the current stream.
+    bool HasNewFlatFile() const { return NewFlatFileNr != 0 && NewFlatFileName == FlatFileName; }
     int16_t NewFlatFileNr = 0;
     std::string NewFlatFileName; // the FlatFileName it was written for
 

@@ -75,15 +75,17 @@ bool Module1::BuildPacketFile()
     using platform::PlatformError;
     auto& files = platform::SequentialFiles::instance();
     ConversionFailure.clear();
-    if (HasNewFlatFile() && NewFlatFileName != FlatFileName)
+    if (NewFlatFileNr != 0 && !HasNewFlatFile())
         DropNewFlatFile(); // written for a stream that is no longer the current one
+    // Decided once: a stream chosen while a long conversion hands over changes nothing of it.
+    const bool fromNewFlatFile = HasNewFlatFile();
     try {
         // The flat file first: one that must not be read (a device, a FIFO, a folder) leaves
         // the packet file as it is, even where it would be written in place.
         bool flatFileOpen = false;
         FlatFileNr = files.freeFile();
         try {
-            files.openForInput(HasNewFlatFile() ? files.pathAside(NewFlatFileNr) : FlatFileName, FlatFileNr);
+            files.openForInput(fromNewFlatFile ? files.pathAside(NewFlatFileNr) : FlatFileName, FlatFileNr);
             flatFileOpen = true;
         } catch (const PlatformError& failure) {
             // Any other flat file that cannot be opened is taken as empty: so is a missing one.
@@ -129,7 +131,7 @@ bool Module1::BuildPacketFile()
         }
         records.write(packet);
         packetFile.closeAside();
-        if (HasNewFlatFile()) {
+        if (fromNewFlatFile) {
             files.commit(std::exchange(NewFlatFileNr, 0));
             NewFlatFileName.clear();
         }

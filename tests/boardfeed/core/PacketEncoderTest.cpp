@@ -269,6 +269,74 @@ std::vector<RefusedFlatFile> refusedFlatFiles()
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedFlatFiles, ::testing::ValuesIn(refusedFlatFiles()),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// A refresh's flat file waits beside its target for the conversion: both take their places once
+// both are complete, or neither does, and a new flat file of another stream is given up.
+class NewFlatFile : public PacketEncoder {
+protected:
+    void refresh(const std::string& line)
+    {
+        module.OpenFlatFile();
+        module.PrintFlatLine(line);
+        module.CloseFlatFileForConversion();
+        ASSERT_EQ(module.FlatFileFailure, "");
+    }
+    static std::size_t entriesOnDrive()
+    {
+        return static_cast<std::size_t>(
+            std::distance(std::filesystem::directory_iterator(testsupport::onDrive("")), {}));
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(testsupport::onDrive("Wall.pak"), ignored);
+        PacketEncoder::TearDown();
+    }
+};
+
+TEST_F(NewFlatFile, TakesItsPlaceWithItsPacketFileOnly)
+{
+    putBytes("feed.txt", "1;2;3\r\n");
+    putBytes("Wall.pak", recordOf("1;2;3", " 17"));
+    refresh("4;5;6");
+    EXPECT_EQ(bytesOf("feed.txt"), "1;2;3\r\n") << "not before the conversion";
+    EXPECT_TRUE(module.HasNewFlatFile());
+
+    EXPECT_TRUE(module.ConvertFlatFile());
+    EXPECT_EQ(bytesOf("feed.txt"), "4;5;6\r\n");
+    EXPECT_EQ(bytesOf("Wall.pak"), recordOf("4;5;6", " 26"));
+    EXPECT_FALSE(module.HasNewFlatFile());
+}
+
+TEST_F(NewFlatFile, IsGivenUpWithAPacketFileThatCannotBeWritten)
+{
+    putBytes("feed.txt", "1;2;3\r\n");
+    testsupport::makeFolder(testsupport::onDrive("Wall.pak")); // no packet file can be written there
+    const std::size_t entries = entriesOnDrive();
+    refresh("4;5;6");
+
+    EXPECT_FALSE(module.ConvertFlatFile());
+    EXPECT_EQ(module.ConversionFailure, "Error 111: Not a regular file: C:/Wall.pak (a folder)");
+    EXPECT_EQ(bytesOf("feed.txt"), "1;2;3\r\n") << "the flat file of the last good refresh";
+    EXPECT_FALSE(module.HasNewFlatFile());
+    EXPECT_EQ(entriesOnDrive(), entries) << "no temporary file is left";
+}
+
+TEST_F(NewFlatFile, OfAStreamNoLongerCurrentIsGivenUp)
+{
+    putBytes("feed.txt", "1;2;3\r\n");
+    putBytes("other.txt", "7;8;9\r\n");
+    const std::size_t entries = entriesOnDrive();
+    refresh("4;5;6");
+    module.FlatFileName = "C:/other.txt";
+    EXPECT_FALSE(module.HasNewFlatFile());
+
+    EXPECT_TRUE(module.ConvertFlatFile());
+    EXPECT_EQ(bytesOf("Wall.pak"), recordOf("7;8;9", " 35")) << "the current stream's flat file";
+    EXPECT_EQ(bytesOf("feed.txt"), "1;2;3\r\n");
+    EXPECT_EQ(entriesOnDrive(), entries + 1) << "the packet file, and no temporary file";
+    testsupport::removeOnDrive("other.txt");
+}
+
 TEST_F(PacketEncoder, TheLimitsThemselvesAreAllowed)
 {
     module.ReadLimits.MaxFileBytes = 14;
