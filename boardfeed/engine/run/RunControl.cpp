@@ -198,6 +198,7 @@ void RunControl::Refuse(Attended attended, const std::string& reason)
 void RunControl::ReturnToIdleAfter(const std::string& failure)
 {
     module_.CloseFlatFile();
+    module_.DropNewFlatFile();
     module_.Running = false;
     view_.SetStopVisible(false);
     view_.SetConfigureAndIntervalVisible(true);
