@@ -55,6 +55,11 @@ PlatformError openFailure(int error, const std::string& path, const std::string&
     return deviceError(path, error);
 }
 
+PlatformError closedAside(const std::string& path)
+{
+    return PlatformError(ErrorNumber::WrongFileMode, "The file " + path + " is already closed");
+}
+
 PlatformError lostLines(const std::string& path, bool inPlace)
 {
     return PlatformError(ErrorNumber::DeviceError, "Device error on the file: " + path +
@@ -156,7 +161,7 @@ SequentialFiles::OpenFile& SequentialFiles::openFile(int16_t fileNr, bool forOut
     if (found == files_.end())
         throw notOpen(fileNr);
     if (found->second.aside)
-        throw PlatformError(ErrorNumber::WrongFileMode, "The file " + found->second.path + " is already closed");
+        throw closedAside(found->second.path);
     if (found->second.output.has_value() != forOutput)
         throw PlatformError(ErrorNumber::WrongFileMode, "The file " + found->second.path + " is not open for " +
                                                             (forOutput ? "writing" : "reading"));
@@ -281,7 +286,7 @@ void SequentialFiles::closeFile(int16_t fileNr, Closing closing)
         return;
     }
     if (file.aside)
-        throw PlatformError(ErrorNumber::WrongFileMode, "The file " + file.path + " is already closed");
+        throw closedAside(file.path);
     const bool keepOnRetryableFailure = closing == Closing::InPlaceOrKept;
     if (file.linesLost > 0) {
         // A file written in place has no previous content left to keep: it gets the other lines.
