@@ -81,6 +81,29 @@ void ConvertFlatFile(benchmark::State& state)
 }
 BENCHMARK(ConvertFlatFile)->RangeMultiplier(10)->Range(100, 1000000)->Unit(benchmark::kMillisecond);
 
+// A refresh and its conversion, as the run makes them: the flat file put in place at its close
+// and then converted (argument 0, as before), or closed beside its target and put in place with
+// the packet file made from it (argument 1, as the run does now).
+void RefreshAndConversion(benchmark::State& state)
+{
+    boardfeed::Module1 module;
+    module.SetFixedPaths();
+    module.FlatFileName = "C:/bench-refresh.txt";
+    const bool together = state.range(1) != 0;
+    for (auto _ : state) {
+        module.OpenFlatFile();
+        for (long long n = 0; n < state.range(0); ++n)
+            module.PrintFlatLine(kLine);
+        if (together)
+            module.CloseFlatFileForConversion();
+        else
+            module.CloseFlatFile();
+        module.ConvertFlatFile();
+    }
+    state.SetBytesProcessed(state.iterations() * flatFileBytes(state.range(0)));
+}
+BENCHMARK(RefreshAndConversion)->ArgsProduct({{100, 10000, 1000000}, {0, 1}})->Unit(benchmark::kMillisecond);
+
 // A raw copy: the bytes of a file read in one piece into a buffer sized from the file's length,
 // then written as they are, in one piece, to another file through the same file layer and so the
 // same replacement (a file written beside its target and renamed over it).

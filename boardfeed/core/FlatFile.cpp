@@ -3,6 +3,8 @@
 #include "platform/core/PlatformError.h"
 #include "platform/core/SequentialFiles.h"
 
+#include <utility>
+
 namespace boardfeed {
 
 using platform::PlatformError;
@@ -22,6 +24,7 @@ void Module1::OpenFlatFile()
 {
     if (FlatFileOpen)
         return;
+    DropNewFlatFile(); // a refresh that never got converted is overtaken by this one
     FlatFileFailure.clear();
     SequentialFiles& files = SequentialFiles::instance();
     try {
@@ -57,6 +60,27 @@ void Module1::CloseFlatFile()
         // The flat file keeps its previous content, which the conversion then finds.
         keepFirst(FlatFileFailure, failure);
     }
+}
+
+void Module1::CloseFlatFileForConversion()
+{
+    if (!FlatFileOpen)
+        return;
+    FlatFileOpen = false;
+    try {
+        SequentialFiles::instance().closeAside(FlatFileNr);
+        NewFlatFileNr = FlatFileNr;
+        NewFlatFileName = FlatFileName;
+    } catch (const PlatformError& failure) {
+        keepFirst(FlatFileFailure, failure);
+    }
+}
+
+void Module1::DropNewFlatFile()
+{
+    if (NewFlatFileNr != 0)
+        SequentialFiles::instance().discard(std::exchange(NewFlatFileNr, 0));
+    NewFlatFileName.clear();
 }
 
 } // namespace boardfeed

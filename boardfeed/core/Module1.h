@@ -61,6 +61,18 @@ public:
     void OpenFlatFile();
     void PrintFlatLine(const std::string& line);
     void CloseFlatFile();
+    // Closes the flat file as CloseFlatFile does, but leaves the new content beside the file
+    // (under NewFlatFileNr): the next conversion reads it and puts it in place only once the
+    // packet file made from it is complete too, so that a packet file that cannot be written
+    // leaves both files as the last good refresh left them. Where the flat file's folder takes
+    // no new file, the flat file is written in place and is the new content already.
+    void CloseFlatFileForConversion();
+    // Gives up the flat file that waits for its conversion: the flat file stays as it was.
+    void DropNewFlatFile();
+    // A new flat file waits for the conversion of the current stream.
+    bool HasNewFlatFile() const { return NewFlatFileNr != 0 && NewFlatFileName == FlatFileName; }
+    int16_t NewFlatFileNr = 0;
+    std::string NewFlatFileName; // the FlatFileName it was written for
 
     // --- Sign packet encoder (PacketEncoder.cpp) ---
     int16_t PacketFileNr = 0;
@@ -79,7 +91,11 @@ public:
     // flat file gives an empty one); false, with ConversionFailure said, when the packet file
     // could not be written or the flat file not read to its end (not a regular file, above its
     // limits, a failed read, a stop): the packet file then stays as it was and the caller tries
-    // again.
+    // again. A new flat file of the current stream (CloseFlatFileForConversion) is what is
+    // converted; it takes its place first, then the packet file, and on a failure it is given
+    // up with the packet file. Flat file first: should the packet file then fail to take its
+    // place, the next conversion makes it from the flat file that is there, while the other
+    // order would leave a board that the flat file no longer gives.
     bool ConvertFlatFile();
     bool BuildPacketFile();
     // The steps of one record, through the cursor of the packet being built (PacketBlock.h). The

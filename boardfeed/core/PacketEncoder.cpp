@@ -25,6 +25,9 @@ public:
     OpenedFile& operator=(const OpenedFile&) = delete;
 
     void close() { platform::SequentialFiles::instance().close(std::exchange(fileNr_, 0)); }
+    // Complete beside its target, still given up on any path but the commit.
+    void closeAside() { platform::SequentialFiles::instance().closeAside(fileNr_); }
+    void commit() { platform::SequentialFiles::instance().commit(std::exchange(fileNr_, 0)); }
 
 private:
     void giveUp() noexcept
@@ -72,13 +75,17 @@ bool Module1::BuildPacketFile()
     using platform::PlatformError;
     auto& files = platform::SequentialFiles::instance();
     ConversionFailure.clear();
+    if (NewFlatFileNr != 0 && !HasNewFlatFile())
+        DropNewFlatFile(); // written for a stream that is no longer the current one
+    // Decided once: a stream chosen while a long conversion hands over changes nothing of it.
+    const bool fromNewFlatFile = HasNewFlatFile();
     try {
         // The flat file first: one that must not be read (a device, a FIFO, a folder) leaves
         // the packet file as it is, even where it would be written in place.
         bool flatFileOpen = false;
         FlatFileNr = files.freeFile();
         try {
-            files.openForInput(FlatFileName, FlatFileNr);
+            files.openForInput(fromNewFlatFile ? files.pathAside(NewFlatFileNr) : FlatFileName, FlatFileNr);
             flatFileOpen = true;
         } catch (const PlatformError& failure) {
             // Any other flat file that cannot be opened is taken as empty: so is a missing one.
@@ -123,9 +130,15 @@ bool Module1::BuildPacketFile()
             flatFile.close();
         }
         records.write(packet);
-        packetFile.close();
+        packetFile.closeAside();
+        if (fromNewFlatFile) {
+            files.commit(std::exchange(NewFlatFileNr, 0));
+            NewFlatFileName.clear();
+        }
+        packetFile.commit();
         return true;
     } catch (const PlatformError& failure) {
+        DropNewFlatFile();
         ConversionFailure = platform::errorMessage(failure);
         return false;
     }

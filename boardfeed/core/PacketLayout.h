@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CodeSum.h"
+#include "platform/core/SuiteFiles.h"
 
 #include <cstddef>
 #include <optional>
@@ -13,7 +14,7 @@ namespace boardfeed {
 namespace packet {
 
 // Where the wall board reads its packets.
-constexpr const char* kPacketFilePath = "C:/Wall.pak";
+constexpr const char* kPacketFilePath = platform::kWallPacketPath;
 
 // As arrays of a known size, which the encoder stores with fixed-size copies, and as texts, which
 // the decoder compares.

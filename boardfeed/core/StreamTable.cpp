@@ -11,7 +11,7 @@ namespace boardfeed {
 
 namespace {
 
-const std::string kRosterPath = "C:/Wall.ini";
+const std::string kRosterPath = platform::kWallRosterPath;
 
 } // namespace
 

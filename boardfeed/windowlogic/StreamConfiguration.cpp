@@ -1,6 +1,12 @@
 #include "boardfeed/windowlogic/StreamConfiguration.h"
 
 #include "boardfeed/core/Module1.h"
+#include "boardfeed/engine/run/BoardfeedFiles.h"
+#include "boardfeed/engine/settings/DatabaseSettings.h"
+
+#include "platform/core/MessageBoxes.h"
+#include "platform/core/PlatformError.h"
+#include "platform/core/SuiteFiles.h"
 
 namespace boardfeed {
 
@@ -14,8 +20,16 @@ EntryShown StreamConfiguration::Load()
 
 void StreamConfiguration::MakeShownEntryCurrent() { module_.StreamIndex = shownEntry_; }
 
+void StreamConfiguration::CheckNotASuiteFile(int16_t n, const std::string& path) const
+{
+    // The window's load has set the roster's and the packet file's paths.
+    platform::checkNotASuiteFile("The flat file " + path + " of stream " + std::to_string(n), path,
+                                 boardfeedFiles(module_, DatabaseSettings::read()));
+}
+
 void StreamConfiguration::StoreBoxes(const std::string& path, const std::string& description)
 {
+    CheckNotASuiteFile(shownEntry_, path);
     module_.StreamFile.at(shownEntry_) = path;
     module_.StreamDescription.at(shownEntry_) = description;
 }
@@ -30,8 +44,14 @@ EntryShown StreamConfiguration::ChangeStream(int16_t n, bool viewOnly, const std
         CommonDialog1.FileName = shownPath;
         CommonDialog1.DialogTitle = "Select FlatText File Name ";
         CommonDialog1.ShowOpen();
-        module_.StreamFile.at(n) = CommonDialog1.FileName;
-        module_.StreamDescription.at(n) = ";" + CommonDialog1.FileName;
+        try {
+            CheckNotASuiteFile(n, CommonDialog1.FileName);
+            module_.StreamFile.at(n) = CommonDialog1.FileName;
+            module_.StreamDescription.at(n) = ";" + CommonDialog1.FileName;
+        } catch (const platform::PlatformError& failure) {
+            // The boxes still show entry n as it is, so that they store into it nothing else.
+            platform::messageBoxes().showOk(platform::errorMessage(failure) + ". The entry keeps its file.");
+        }
     }
     return {module_.StreamFile.at(n), module_.StreamDescription.at(n)};
 }

@@ -9,11 +9,19 @@
 // of system (PosixFileCalls.cpp, WindowsFileCalls.cpp). Failures come back as errno values.
 namespace platform::native {
 
+// What a path names, its symbolic links followed.
+enum class FileKind { Missing, Regular, Folder, Device, Fifo, Socket, Other };
+
+// What the path names, its links followed; Missing also where the system cannot tell (the open
+// that follows then gives the reason).
+FileKind kindOf(const std::string& path);
+
 // What a writer must know of the file it is about to replace, read once per open.
 struct TargetFile {
     std::string path; // the file itself: a symbolic link is followed to the file it names
     bool exists = false;
     bool isFolder = false;
+    FileKind kind = FileKind::Missing;
     bool writable = true; // by this process, judged from its mode as the system would
     unsigned mode = 0;    // permission bits, where the system has them
     long owner = -1;
@@ -21,9 +29,6 @@ struct TargetFile {
 };
 
 TargetFile describeTarget(const std::string& path);
-
-// What a path to be read names, a symbolic link followed.
-enum class FileKind { Missing, Regular, Folder, Device, Fifo, Socket, Other };
 
 // The file opened for reading, byte for byte. Anything but a regular file is not read: it is
 // not opened (or closed again at once, without waiting for a FIFO's writer), the result is null
@@ -36,7 +41,8 @@ constexpr Handle kNoHandle = -1;
 // A new file that did not exist before, given the target's mode, owner and group as far as the
 // process may set them.
 Handle createExclusive(const std::string& path, const TargetFile& likeThis, int& error);
-// The file itself, created or emptied.
+// The file itself, created or emptied; anything but a regular file is not written (EINVAL), and a
+// FIFO is never waited for.
 Handle openInPlace(const std::string& path, int& error);
 
 // Writes from the handle's position; `written` tells how much reached the file, also on failure.

@@ -43,6 +43,9 @@ int OutputFile::open(const std::string& nativeTarget)
         return EISDIR;
     if (target.exists && !target.writable)
         return EACCES;
+    // A device, a FIFO or a socket is neither replaced nor written into.
+    if (target.exists && target.kind != native::FileKind::Regular)
+        return EINVAL;
     target_ = target.path;
     removeStaleTemporaries(folderOf(target_));
 
@@ -119,6 +122,18 @@ void OutputFile::takeBackTo(std::size_t size)
 
 int OutputFile::finish()
 {
+    if (const int error = complete())
+        return error;
+    if (!temporary_.empty()) {
+        if (const int error = native::replaceTarget(temporary_, target_))
+            return error;
+        temporary_.clear();
+    }
+    return 0;
+}
+
+int OutputFile::complete()
+{
     if (damaged_)
         return EIO;
     if (handle_ != native::kNoHandle) {
@@ -132,11 +147,6 @@ int OutputFile::finish()
             damaged_ = true; // what the system kept of the file is not known
             return error;
         }
-    }
-    if (!temporary_.empty()) {
-        if (const int error = native::replaceTarget(temporary_, target_))
-            return error;
-        temporary_.clear();
     }
     return 0;
 }

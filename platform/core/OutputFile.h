@@ -17,7 +17,8 @@ enum class Durability { Cheap, Synced };
 // one, never a half-written one; the new file keeps the target's mode, owner and group as far as
 // the process may give them, and a symbolic link keeps pointing at the file that gets the new
 // content. A folder that takes no new files but holds a writable target has the target written
-// in place, emptied at the open.
+// in place, emptied at the open. A target that is anything but a regular file (a folder, a
+// device, a FIFO, a socket) is refused before anything is created or opened.
 //
 // Failures come back as errno values. Every step leaves the file such that the same step can be
 // tried again: a failed append takes its bytes back, a failed finish can be finished again.
@@ -35,11 +36,15 @@ public:
     int append(std::string_view bytes);
     // Writes what is left, then puts the file in the target's place.
     int finish();
+    // Writes what is left and closes the file where it lies (writtenPath), whole, without
+    // putting it in the target's place yet; finish does that afterwards.
+    int complete();
     // Gives the file up: a temporary file goes away and the target stays as it was.
     void discard() noexcept;
 
     bool inPlace() const { return temporary_.empty(); }
     const std::string& target() const { return target_; }
+    const std::string& writtenPath() const { return inPlace() ? target_ : temporary_; }
 
 private:
     int flush();

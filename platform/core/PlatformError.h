@@ -22,7 +22,8 @@ enum class ErrorNumber : int16_t {
     NotARegularFile = 111, // a folder, device, FIFO or socket where a file to read belongs
     FileTooLarge = 112,
     LineTooLong = 113,
-    Stopped = 114, // a long read given up because the program was asked to stop
+    Stopped = 114,   // a long read given up because the program was asked to stop
+    SuiteFile = 115, // a file to be written that is another file of the suite
     Overflow = 201,
     IndexOutOfRange = 202,
     DatabaseError = 301,

@@ -105,7 +105,7 @@ void giveOwnerAndMode(int fd, const TargetFile& target, mode_t createdMode)
         (void)::fchmod(fd, wanted);
 }
 
-FileKind kindOf(mode_t mode)
+FileKind kindOfMode(mode_t mode)
 {
     if (S_ISREG(mode))
         return FileKind::Regular;
@@ -122,6 +122,12 @@ FileKind kindOf(mode_t mode)
 
 } // namespace
 
+FileKind kindOf(const std::string& path)
+{
+    struct stat file {};
+    return ::stat(path.c_str(), &file) == 0 ? kindOfMode(file.st_mode) : FileKind::Missing;
+}
+
 std::FILE* openToRead(const std::string& path, int& error, FileKind& kind)
 {
     // Looked at before the open, so that a device is never opened; and again on what was opened,
@@ -132,7 +138,7 @@ std::FILE* openToRead(const std::string& path, int& error, FileKind& kind)
         kind = FileKind::Missing;
         return nullptr;
     }
-    kind = kindOf(file.st_mode);
+    kind = kindOfMode(file.st_mode);
     if (kind != FileKind::Regular)
         return nullptr;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -140,7 +146,7 @@ std::FILE* openToRead(const std::string& path, int& error, FileKind& kind)
         error = errno;
         return nullptr;
     }
-    if (::fstat(fd, &file) != 0 || (kind = kindOf(file.st_mode)) != FileKind::Regular) {
+    if (::fstat(fd, &file) != 0 || (kind = kindOfMode(file.st_mode)) != FileKind::Regular) {
         error = errno;
         ::close(fd);
         return nullptr;
@@ -168,6 +174,7 @@ TargetFile describeTarget(const std::string& path)
     }
     target.exists = true;
     target.isFolder = S_ISDIR(file.st_mode);
+    target.kind = S_ISLNK(file.st_mode) ? FileKind::Other : kindOfMode(file.st_mode);
     // Links that lead round in a circle name no file that could be written.
     target.writable = !S_ISLNK(file.st_mode) && writableByThisProcess(file);
     target.mode = file.st_mode & 07777;
@@ -191,9 +198,26 @@ Handle createExclusive(const std::string& path, const TargetFile& likeThis, int&
 
 Handle openInPlace(const std::string& path, int& error)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
+    // Looked at before the open, so that the open never empties or waits on anything but a file;
+    // and again on what was opened, for a node swapped in between: without a reader, a FIFO then
+    // fails the open at once (ENXIO), with one it is opened but never written.
+    const FileKind before = kindOf(path);
+    if (before != FileKind::Regular && before != FileKind::Missing) {
+        error = EINVAL;
+        return kNoHandle;
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
         error = errno;
+        return kNoHandle;
+    }
+    struct stat file {};
+    if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode) || ::ftruncate(fd, 0) != 0) {
+        error = S_ISREG(file.st_mode) ? errno : EINVAL;
+        ::close(fd);
+        return kNoHandle;
+    }
+    (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 

@@ -1,11 +1,14 @@
 #include "ProcessLock.h"
 
+#include "NativeFileCalls.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <string>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -35,9 +38,22 @@ void writeProcessInto(int descriptor)
 ProcessLock ProcessLock::take(const std::string& nativePath)
 {
     ProcessLock lock;
-    const int descriptor = ::open(nativePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Only a regular file holds the lock: a device would get the process number written into it,
+    // and a FIFO is not waited on. Looked at before the open and again on what was opened.
+    const native::FileKind kind = native::kindOf(nativePath);
+    if (kind != native::FileKind::Regular && kind != native::FileKind::Missing) {
+        lock.error_ = EINVAL;
+        return lock;
+    }
+    const int descriptor = ::open(nativePath.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (descriptor < 0) {
         lock.error_ = errno;
+        return lock;
+    }
+    struct stat file {};
+    if (::fstat(descriptor, &file) != 0 || !S_ISREG(file.st_mode)) {
+        lock.error_ = EINVAL;
+        ::close(descriptor);
         return lock;
     }
     if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {

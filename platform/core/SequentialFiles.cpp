@@ -3,6 +3,7 @@
 #include "DriveMapping.h"
 #include "NativeFileCalls.h"
 #include "PlatformError.h"
+#include "RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -54,15 +55,9 @@ PlatformError openFailure(int error, const std::string& path, const std::string&
     return deviceError(path, error);
 }
 
-// A folder, device, FIFO or socket is never read: its bytes may never end, or never come.
-PlatformError notARegularFile(const std::string& path, native::FileKind kind)
+PlatformError closedAside(const std::string& path)
 {
-    const char* what = kind == native::FileKind::Folder   ? "a folder"
-                       : kind == native::FileKind::Device ? "a device"
-                       : kind == native::FileKind::Fifo   ? "a FIFO"
-                       : kind == native::FileKind::Socket ? "a socket"
-                                                          : "not a file";
-    return PlatformError(ErrorNumber::NotARegularFile, "Not a regular file: " + path + " (" + what + ")");
+    return PlatformError(ErrorNumber::WrongFileMode, "The file " + path + " is already closed");
 }
 
 PlatformError lostLines(const std::string& path, bool inPlace)
@@ -146,6 +141,8 @@ void SequentialFiles::openForInput(const std::string& path, int16_t fileNr)
 void SequentialFiles::openForOutput(const std::string& path, int16_t fileNr, Durability durability)
 {
     const std::string native = nativeFileToOpen(path, fileNr);
+    // Neither replaced nor written into: a device or a FIFO stays the node it is.
+    checkRegularOrMissing(native, path);
     OpenFile file;
     file.path = path;
     file.output.emplace(durability);
@@ -163,6 +160,8 @@ SequentialFiles::OpenFile& SequentialFiles::openFile(int16_t fileNr, bool forOut
     const auto found = files_.find(fileNr);
     if (found == files_.end())
         throw notOpen(fileNr);
+    if (found->second.aside)
+        throw closedAside(found->second.path);
     if (found->second.output.has_value() != forOutput)
         throw PlatformError(ErrorNumber::WrongFileMode, "The file " + found->second.path + " is not open for " +
                                                             (forOutput ? "writing" : "reading"));
@@ -255,11 +254,30 @@ std::size_t SequentialFiles::readChunk(int16_t fileNr, char* buffer, std::size_t
 
 bool SequentialFiles::eof(int16_t fileNr) { return !refill(openFile(fileNr, false)); }
 
-void SequentialFiles::close(int16_t fileNr) { closeFile(fileNr, false); }
+void SequentialFiles::close(int16_t fileNr) { closeFile(fileNr, Closing::InPlace); }
 
-void SequentialFiles::tryClose(int16_t fileNr) { closeFile(fileNr, true); }
+void SequentialFiles::tryClose(int16_t fileNr) { closeFile(fileNr, Closing::InPlaceOrKept); }
 
-void SequentialFiles::closeFile(int16_t fileNr, bool keepOnRetryableFailure)
+void SequentialFiles::closeAside(int16_t fileNr) { closeFile(fileNr, Closing::Aside); }
+
+std::string SequentialFiles::pathAside(int16_t fileNr) const
+{
+    const auto found = files_.find(fileNr);
+    if (found == files_.end() || !found->second.aside)
+        throw notOpen(fileNr);
+    return found->second.output->writtenPath();
+}
+
+void SequentialFiles::commit(int16_t fileNr)
+{
+    const auto found = files_.find(fileNr);
+    if (found == files_.end() || !found->second.aside)
+        throw notOpen(fileNr);
+    found->second.aside = false;
+    closeFile(fileNr, Closing::InPlace);
+}
+
+void SequentialFiles::closeFile(int16_t fileNr, Closing closing)
 {
     const auto found = files_.find(fileNr);
     if (found == files_.end())
@@ -269,6 +287,9 @@ void SequentialFiles::closeFile(int16_t fileNr, bool keepOnRetryableFailure)
         files_.erase(found);
         return;
     }
+    if (file.aside)
+        throw closedAside(file.path);
+    const bool keepOnRetryableFailure = closing == Closing::InPlaceOrKept;
     if (file.linesLost > 0) {
         // A file written in place has no previous content left to keep: it gets the other lines.
         if (file.output->inPlace())
@@ -278,9 +299,12 @@ void SequentialFiles::closeFile(int16_t fileNr, bool keepOnRetryableFailure)
             files_.erase(found);
         throw failure;
     }
-    const int error = file.output->finish();
+    const int error = closing == Closing::Aside ? file.output->complete() : file.output->finish();
     if (error == 0) {
-        files_.erase(found);
+        if (closing == Closing::Aside)
+            file.aside = true;
+        else
+            files_.erase(found);
         return;
     }
     const PlatformError failure = native::isRefused(error) || native::isNotFound(error)
@@ -295,6 +319,9 @@ void SequentialFiles::discard(int16_t fileNr) noexcept { files_.erase(fileNr); }
 
 void SequentialFiles::closeAll() noexcept
 {
+    // A file closed aside waits for its owner's decision, which no longer comes: it is given up.
+    for (auto file = files_.begin(); file != files_.end();)
+        file = file->second.aside ? files_.erase(file) : std::next(file);
     while (!files_.empty()) {
         try {
             close(files_.begin()->first);

@@ -62,6 +62,16 @@ public:
     // The same, but a close that fails where another try may succeed (a write, the sync or the
     // replacement) keeps the file open under its number, for tryClose again or discard.
     void tryClose(int16_t fileNr);
+    // Closes an output file as close does, but leaves it beside its target, whole, under its
+    // number: the caller reads it at pathAside and then puts it in the target's place with commit
+    // or gives it up with discard, so that files that belong together replace their targets only
+    // once all of them are complete. A file written in place is its target already.
+    void closeAside(int16_t fileNr);
+    // The native path of a file closed aside.
+    std::string pathAside(int16_t fileNr) const;
+    // Puts a file closed aside in its target's place and frees its number in every case; raises
+    // the failures of close.
+    void commit(int16_t fileNr);
     // Frees the number of a file whose close the caller gives up: the target stays as it was.
     void discard(int16_t fileNr) noexcept;
     // Closes every open file, ignoring failures; used when the program ends.
@@ -70,9 +80,12 @@ public:
     bool isOpen(int16_t fileNr) const { return files_.count(fileNr) != 0; }
 
 private:
+    enum class Closing { InPlace, InPlaceOrKept, Aside };
+
     struct OpenFile {
         std::string path;                 // as the caller named it, for messages
         std::optional<OutputFile> output; // output only
+        bool aside = false;               // output: closed aside, waiting for commit or discard
         int linesLost = 0;                // output: failed prints not made good by retryPrint
         struct Closer {
             void operator()(std::FILE* stream) const { std::fclose(stream); }
@@ -86,7 +99,7 @@ private:
     // Reads the next chunk of an input file when the last is used up; false at its end.
     bool refill(OpenFile& file);
     void write(int16_t fileNr, std::string_view bytes, bool again = false);
-    void closeFile(int16_t fileNr, bool keepOnRetryableFailure);
+    void closeFile(int16_t fileNr, Closing closing);
     void checkNumberFree(int16_t fileNr) const;
     // The native path of a file that may be opened under fileNr, or the failure that forbids it.
     std::string nativeFileToOpen(const std::string& path, int16_t fileNr) const;

@@ -86,7 +86,38 @@ DWORD replaceOnce(const std::wstring& finished, const std::wstring& target)
     return GetLastError();
 }
 
+// What an open name is, asked of a handle that reads nothing: a console, a printer port or a pipe
+// is no file on a disk.
+FileKind kindOfHandle(HANDLE handle)
+{
+    switch (GetFileType(handle)) {
+    case FILE_TYPE_DISK:
+        return FileKind::Regular;
+    case FILE_TYPE_CHAR:
+        return FileKind::Device;
+    case FILE_TYPE_PIPE:
+        return FileKind::Fifo;
+    default:
+        return FileKind::Other;
+    }
+}
+
 } // namespace
+
+FileKind kindOf(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return FileKind::Folder;
+    // Without access rights, so that nothing is read and a device's name ("C:/NUL") is asked too.
+    const HANDLE handle = CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return attributes == INVALID_FILE_ATTRIBUTES ? FileKind::Missing : FileKind::Regular;
+    const FileKind kind = kindOfHandle(handle);
+    CloseHandle(handle);
+    return kind;
+}
 
 std::FILE* openToRead(const std::string& path, int& error, FileKind& kind)
 {
@@ -131,6 +162,7 @@ TargetFile describeTarget(const std::string& path)
         return target;
     target.exists = true;
     target.isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    target.kind = kindOf(path);
     target.writable = (attributes & FILE_ATTRIBUTE_READONLY) == 0;
     return target;
 }
@@ -140,7 +172,15 @@ Handle createExclusive(const std::string& path, const TargetFile&, int& error)
     return openWith(path, _O_EXCL, error);
 }
 
-Handle openInPlace(const std::string& path, int& error) { return openWith(path, _O_TRUNC, error); }
+Handle openInPlace(const std::string& path, int& error)
+{
+    const FileKind before = kindOf(path);
+    if (before != FileKind::Regular && before != FileKind::Missing) {
+        error = EINVAL;
+        return kNoHandle;
+    }
+    return openWith(path, _O_TRUNC, error);
+}
 
 int writeAll(Handle handle, const char* bytes, std::size_t size, std::size_t& written)
 {

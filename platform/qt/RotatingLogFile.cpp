@@ -1,8 +1,13 @@
 #include "platform/qt/RotatingLogFile.h"
 
+#include "platform/core/PlatformError.h"
+#include "platform/core/RegularFile.h"
+#include "platform/qt/QtText.h"
+
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <utility>
 
 namespace platform {
@@ -16,6 +21,20 @@ bool RotatingLogFile::open()
 {
     if (file_.isOpen())
         return true;
+    try {
+        // A FIFO would keep every line of the program waiting for its reader.
+        checkRegularOrMissing(fromQt(path_), fromQt(QDir::toNativeSeparators(path_)));
+    } catch (const PlatformError& failure) {
+        // Said where the lines still go: the log itself cannot hold it.
+        const std::string message = errorMessage(failure) + " - the log file gets no lines\n";
+        if (message != refused_) {
+            refused_ = message;
+            std::fwrite(message.data(), 1, message.size(), stderr);
+            std::fflush(stderr);
+        }
+        return false;
+    }
+    refused_.clear();
     QDir().mkpath(QFileInfo(path_).absolutePath());
     return file_.open(QIODevice::WriteOnly | QIODevice::Append);
 }

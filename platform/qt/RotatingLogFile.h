@@ -4,13 +4,15 @@
 #include <QFile>
 #include <QString>
 
+#include <string>
 #include <utility>
 
 namespace platform {
 
 // A log file that never grows past its cap: before a line would take it over, the file becomes
 // <name>.1, an earlier <name>.1 becomes <name>.2 and so on, and the oldest beyond the number
-// kept goes away. A file that cannot be written loses its lines; the program goes on.
+// kept goes away. A file that cannot be written loses its lines; the program goes on. A log file
+// that is a folder, a device, a FIFO or a socket is never opened: standard error says so once.
 class RotatingLogFile {
 public:
     RotatingLogFile(QString path, qint64 capBytes, int keptFiles);
@@ -31,6 +33,7 @@ private:
     int keptFiles_;
     QFile file_;
     QByteArray heading_;
+    std::string refused_; // why the file was last refused, as told
 };
 
 } // namespace platform

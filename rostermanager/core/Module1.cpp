@@ -1,6 +1,7 @@
 #include "Module1.h"
 
 #include "platform/core/PlatformError.h"
+#include "platform/core/SuiteFiles.h"
 #include "roster/RosterClass.h"
 
 namespace rostermanager {
@@ -22,10 +23,18 @@ std::string descriptionOrEmpty(const RosterClass& roster, int16_t line)
     }
 }
 
+// No roster takes the place of the file that the wall board reads; nothing is written then.
+void checkNotThePacketFile(const std::string& path)
+{
+    platform::checkNotASuiteFile("The roster file " + path, path,
+                                 {{"the packet file of the wall board", platform::kWallPacketPath}});
+}
+
 } // namespace
 
 void Module1::SaveRosterArrays()
 {
+    checkNotThePacketFile(CurrentRosterPath);
     RosterClass roster(RosterVariant::Headed);
     roster.SetRosterName(CurrentRosterPath);
     const int16_t lines = RosterLines;
@@ -54,6 +63,7 @@ void Module1::LoadRosterArrays()
 
 void Module1::CreateSpareRoster(const std::string& path)
 {
+    checkNotThePacketFile(path);
     RosterClass roster(RosterVariant::Headed);
     roster.SetRosterName(path);
     for (int16_t line = 1; line <= kSpareEntries; ++line)

@@ -24,7 +24,9 @@ public:
     // empty when the file held no line or could not be read.
     std::string LoadedHeader;
 
-    // Writes lines 1 to RosterLines to CurrentRosterPath, replacing its contents.
+    // Writes lines 1 to RosterLines to CurrentRosterPath, replacing its contents. Neither this nor
+    // CreateSpareRoster writes over the packet file of the wall board (C:/Wall.pak): they raise
+    // PlatformError (SuiteFile) naming both files instead.
     void SaveRosterArrays();
     // Reads CurrentRosterPath into lines 1 to n and makes RosterLines n. Lines above n keep
     // their contents; arrays too short for the file grow to hold every line.

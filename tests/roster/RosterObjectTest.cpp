@@ -12,6 +12,10 @@
 
 #include <functional>
 
+#ifndef _WIN32
+#include "SpecialFiles.h"
+#endif
+
 namespace {
 
 using platform::ErrorNumber;
@@ -229,5 +233,52 @@ TEST(RosterObject, DestructionClosesAnOpenFile)
     EXPECT_FALSE(files.isOpen(1));
     EXPECT_EQ(bytesOf("destroyed.ini"), "written\r\n");
 }
+
+#ifndef _WIN32
+struct NodeRoster {
+    RosterVariant variant;
+    testsupport::NodeKind kind;
+};
+
+class RosterOverANode : public ::testing::TestWithParam<NodeRoster> {};
+
+// A roster file that is a FIFO, a device or a socket stays that node: the write is refused before
+// a byte, through the error routine and its box, with the reader's message.
+TEST_P(RosterOverANode, IsRefusedThroughTheErrorBoxAndTheNodeStays)
+{
+    const std::string node = rostertest::onDrive("node.ini");
+    const std::string made = testsupport::makeNode(GetParam().kind, node);
+    if (testsupport::isRightsReason(made))
+        GTEST_SKIP() << made;
+    ASSERT_EQ(made, "");
+    testsupport::ScriptedMessageBoxes boxes;
+    boxes.answers = {platform::MessageBoxAnswer::Other};
+    RosterClass roster(GetParam().variant);
+    roster.SetErrorMode(true);
+    roster.SetRosterName("C:/node.ini");
+    roster.LoadIniTextArray("C:/feed.txt", ";feed", 1);
+    roster.WriteRoster();
+
+    const std::string said =
+        std::string("Not a regular file: C:/node.ini (") + testsupport::nodeWords(GetParam().kind) + ")";
+    EXPECT_EQ(roster.ReturnErrorCode(), 111);
+    EXPECT_EQ(roster.ReturnErrortext(), said);
+    ASSERT_FALSE(boxes.questions.empty());
+    EXPECT_NE(boxes.questions.front().text.find("Error 111 " + said), std::string::npos)
+        << boxes.questions.front().text;
+    EXPECT_TRUE(testsupport::isNode(GetParam().kind, node));
+    ::unlink(node.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, RosterOverANode,
+                         ::testing::Values(NodeRoster{RosterVariant::Plain, testsupport::NodeKind::Fifo},
+                                           NodeRoster{RosterVariant::Headed, testsupport::NodeKind::Fifo},
+                                           NodeRoster{RosterVariant::Plain, testsupport::NodeKind::Device},
+                                           NodeRoster{RosterVariant::Headed, testsupport::NodeKind::Socket}),
+                         [](const auto& info) {
+                             return std::string(info.param.variant == RosterVariant::Plain ? "Plain" : "Headed") +
+                                    testsupport::nodeName(info.param.kind);
+                         });
+#endif
 
 } // namespace

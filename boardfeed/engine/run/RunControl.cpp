@@ -5,6 +5,7 @@
 #include "boardfeed/engine/database/ActivityQuery.h"
 #include "boardfeed/engine/log/RunLog.h"
 #include "boardfeed/engine/run/BoardLock.h"
+#include "boardfeed/engine/run/BoardfeedFiles.h"
 #include "boardfeed/engine/run/FlatFileLine.h"
 #include "boardfeed/engine/run/RunView.h"
 #include "boardfeed/engine/settings/DatabaseSettings.h"
@@ -15,6 +16,7 @@
 #include "platform/core/MessageBoxes.h"
 #include "platform/core/PlatformError.h"
 #include "platform/core/ProgramControl.h"
+#include "platform/core/SuiteFiles.h"
 #include "platform/qt/QtText.h"
 
 #include <QElapsedTimer>
@@ -68,6 +70,10 @@ void RunControl::StartRun(Attended attended)
         ReloadStreams(); // the roster may have been made or filled since
     if (const auto missing = MissingStream()) {
         Refuse(attended, *missing);
+        return;
+    }
+    if (const auto clash = FlatFileIsSuiteFile(DatabaseSettings::read())) {
+        Refuse(attended, *clash);
         return;
     }
     if (!view_.SingleShotSelected() && !LockBoard(attended))
@@ -139,6 +145,17 @@ std::optional<std::string> RunControl::MissingStream() const
            module_.RosterPath;
 }
 
+std::optional<std::string> RunControl::FlatFileIsSuiteFile(const DatabaseSettings& database) const
+{
+    const std::vector<platform::SuiteFile> files = boardfeedFiles(module_, database);
+    const platform::SuiteFile* file = platform::sameSuiteFile(module_.FlatFileName, files);
+    if (!file)
+        return std::nullopt;
+    return platform::isASuiteFile(
+               "the flat file " + module_.FlatFileName + " of stream " + std::to_string(module_.StreamIndex), *file)
+        .description();
+}
+
 bool RunControl::LockBoard(Attended attended)
 {
     if (!boardLock_)
@@ -182,6 +199,7 @@ void RunControl::Refuse(Attended attended, const std::string& reason)
 void RunControl::ReturnToIdleAfter(const std::string& failure)
 {
     module_.CloseFlatFile();
+    module_.DropNewFlatFile();
     module_.Running = false;
     view_.SetStopVisible(false);
     view_.SetConfigureAndIntervalVisible(true);
@@ -291,6 +309,11 @@ void RunControl::Refresh(bool firstOfRun)
         FailRefresh(platform::errorMessage(failure), flatFile, packetFile);
         return;
     }
+    // A stream chosen during the run may name another file of the suite.
+    if (const auto clash = FlatFileIsSuiteFile(database_)) {
+        FailRefresh(*clash, flatFile, packetFile);
+        return;
+    }
     if (settings_.RequeryEachRefresh && !firstOfRun) {
         // The query keeps the rows of the last good refresh when the database fails, and the
         // flat file stays as that refresh wrote it. The next tick tries again.
@@ -306,7 +329,8 @@ void RunControl::Refresh(bool firstOfRun)
     }
     module_.OpenFlatFile();
     const int rows = WriteActivities();
-    module_.CloseFlatFile();
+    // Put in place by the conversion, together with the packet file made from it.
+    module_.CloseFlatFileForConversion();
     if (!module_.FlatFileFailure.empty()) {
         // A file that lost a line keeps its previous content, and so does the board.
         FailRefresh("the flat file " + module_.FlatFileName + " cannot be written: " + module_.FlatFileFailure,
@@ -353,11 +377,23 @@ void RunControl::ConvertWhenChanged()
     }
     if (settling ? !gate_.FilesDiffer(flatFile, packetFile) : !gate_.NeedsConversion(flatFile, packetFile))
         return;
-    gate_.BeforeConversion(flatFile);
+    // Nor is a file of the suite read as a flat file: the board would show the roster's lines or
+    // the database's bytes.
+    if (const auto clash = FlatFileIsSuiteFile(database_)) {
+        FailConversion(*clash);
+        return;
+    }
+    // A new flat file of the refresh is read beside its target, which it becomes only with the
+    // conversion: it is stamped once it is there.
+    const bool newFlatFile = module_.HasNewFlatFile();
+    if (!newFlatFile)
+        gate_.BeforeConversion(flatFile);
     if (!module_.ConvertFlatFile()) {
         FailConversion(module_.ConversionFailure);
         return;
     }
+    if (newFlatFile)
+        gate_.BeforeConversion(flatFile);
     gate_.AfterConversion(packetFile);
     sinceConversion_.start();
     retryAt_.reset();
@@ -432,6 +468,7 @@ void RunControl::RunContinuous()
         ++passes;
     }
     module_.StopRequested = nullptr;
+    module_.DropNewFlatFile(); // none is left but by a conversion that did not come
     view_.SetStopVisible(false);
     report_.Stopped(passes, runTime.elapsed());
 }

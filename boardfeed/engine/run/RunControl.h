@@ -39,14 +39,16 @@ public:
     // "&Start": opens the activity query, then makes a single shot or a continuous run, by the
     // start mode. Ignored while a run is under way. A failure of the database is shown in one
     // message box; the run ends and the window returns to its idle state. No run starts, and the
-    // packet file stays as it is, when the current stream has no flat file or when another
-    // program holds the lock file beside the packet file (<packet file>.lock), which a
-    // continuous run holds until it ends: a box says why.
+    // packet file stays as it is, when the current stream has no flat file, when its flat file is
+    // another file of the suite (the packet file, its lock file, the roster, the activity
+    // database, the settings file, the log), or when another program holds the lock file beside
+    // the packet file (<packet file>.lock), which a continuous run holds until it ends: a box says
+    // why.
     void Start();
-    // Start without anyone at the window: a failure of the database or a missing stream shows no
-    // box; the run waits and tries again at every tick (a missing stream after reading the roster
-    // file again), until it starts or Stop. A packet file that another program feeds ends the
-    // program with status 1.
+    // Start without anyone at the window: a failure of the database, a missing stream or a flat
+    // file that is another file of the suite shows no box; the run waits and tries again at every
+    // tick (a missing stream after reading the roster file again), until it starts or Stop. A packet file that another
+    // program feeds ends the program with status 1.
     void StartUnattended();
     // "S&top": the run ends after its current pass; a Start waiting for the database gives up.
     void Stop();
@@ -67,6 +69,8 @@ private:
     void StartRun(Attended attended);
     void ReloadStreams();
     std::optional<std::string> MissingStream() const;
+    // Why the current stream's flat file must not be written: it is another file of the suite.
+    std::optional<std::string> FlatFileIsSuiteFile(const DatabaseSettings& database) const;
     // True when the run may feed the packet file; a refused unattended start ends the program.
     bool LockBoard(Attended attended);
     void Refuse(Attended attended, const std::string& reason);

@@ -63,7 +63,8 @@ void prepareOwnerOnlyFile(const QString& file)
 
 std::string DatabaseSettings::fileName()
 {
-    return platform::fromQt(QDir::toNativeSeparators(openSettings()->fileName()));
+    const QString path = settingsFilePath();
+    return platform::fromQt(QDir::toNativeSeparators(path.isEmpty() ? openSettings()->fileName() : path));
 }
 
 DatabaseSettings DatabaseSettings::read()
@@ -88,6 +89,7 @@ DatabaseSettings DatabaseSettings::read(SettingsReader& settings)
 
 void DatabaseSettings::save() const
 {
+    checkSettingsFile();
     const auto settings = openSettings();
     prepareOwnerOnlyFile(settings->fileName());
 

@@ -31,7 +31,8 @@ struct DatabaseSettings {
     static DatabaseSettings read(SettingsReader& settings);
 
     // Writes both values, the connect string without any PWD= field, into a settings file that
-    // only its owner can read. Raises PlatformError (AccessDenied) when the file cannot be written.
+    // only its owner can read. Raises PlatformError (AccessDenied) when the file cannot be written,
+    // NotARegularFile when it is a folder, a device, a FIFO or a socket.
     void save() const;
 
     // The native path of the settings file.

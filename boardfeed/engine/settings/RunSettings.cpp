@@ -31,6 +31,10 @@ RunSettings RunSettings::read(SettingsReader& settings)
     return run;
 }
 
-void RunSettings::saveRequeryEachRefresh(bool requery) { openSettings()->setValue(kRequeryEachRefresh, requery); }
+void RunSettings::saveRequeryEachRefresh(bool requery)
+{
+    checkSettingsFile();
+    openSettings()->setValue(kRequeryEachRefresh, requery);
+}
 
 } // namespace boardfeed

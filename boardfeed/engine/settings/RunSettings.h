@@ -30,6 +30,7 @@ struct RunSettings {
     static RunSettings read();
     // The reader keeps the values it could not use.
     static RunSettings read(SettingsReader& settings);
+    // Raises PlatformError (NotARegularFile) as DatabaseSettings::save does.
     static void saveRequeryEachRefresh(bool requery);
 };
 

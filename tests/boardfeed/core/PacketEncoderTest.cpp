@@ -12,10 +12,7 @@
 #include <vector>
 
 #ifndef _WIN32
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
+#include "SpecialFiles.h"
 #endif
 
 namespace {
@@ -187,6 +184,7 @@ protected:
     {
         std::error_code ignored;
         std::filesystem::remove(testsupport::onDrive("feed.txt"), ignored);
+        std::filesystem::remove(testsupport::onDrive("feed.txt-node"), ignored);
         PacketEncoder::TearDown();
     }
 };
@@ -196,6 +194,8 @@ TEST_P(RefusedFlatFiles, FailWithTheirMessageAndKeepThePacketFileByteForByte)
     const std::string earlier = recordOf("earlier", " 1");
     putBytes("Wall.pak", earlier);
     GetParam().make(module, testsupport::onDrive("feed.txt"));
+    if (IsSkipped() || HasFatalFailure())
+        return;
     EXPECT_FALSE(module.ConvertFlatFile());
     EXPECT_EQ(module.ConversionFailure, GetParam().failure);
     EXPECT_EQ(bytesOf("Wall.pak"), earlier);
@@ -242,30 +242,100 @@ std::vector<RefusedFlatFile> refusedFlatFiles()
                         },
                         "Error 114: The reading of the file C:/feed.txt was stopped"}};
 #ifndef _WIN32
-    cases.insert(
-        cases.end(),
-        {RefusedFlatFile{"AFifo", [](auto&, const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
-                         "Error 111: Not a regular file: C:/feed.txt (a FIFO)"},
-         RefusedFlatFile{"DevZeroThroughALink",
-                         [](auto&, const std::string& at) { ASSERT_EQ(::symlink("/dev/zero", at.c_str()), 0); },
-                         "Error 111: Not a regular file: C:/feed.txt (a device)"},
-         RefusedFlatFile{"ASocket",
-                         [](auto&, const std::string& at) {
-                             sockaddr_un address{};
-                             address.sun_family = AF_UNIX;
-                             ASSERT_LT(at.size(), sizeof address.sun_path);
-                             at.copy(address.sun_path, at.size());
-                             const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-                             ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-                             ::close(listener);
-                         },
-                         "Error 111: Not a regular file: C:/feed.txt (a socket)"}});
+    // The nodes are made in the test's own folder; the device is reached through a link.
+    using testsupport::NodeKind;
+    const auto node = [](NodeKind kind, bool throughALink) {
+        return [kind, throughALink](auto&, const std::string& at) {
+            const std::string node = throughALink ? at + "-node" : at;
+            const std::string made = testsupport::makeNode(kind, node);
+            if (testsupport::isRightsReason(made))
+                GTEST_SKIP() << made;
+            ASSERT_EQ(made, "");
+            if (throughALink) {
+                ASSERT_EQ(::symlink("feed.txt-node", at.c_str()), 0);
+            }
+        };
+    };
+    cases.insert(cases.end(), {RefusedFlatFile{"AFifo", node(NodeKind::Fifo, false),
+                                               "Error 111: Not a regular file: C:/feed.txt (a FIFO)"},
+                               RefusedFlatFile{"ADeviceThroughALink", node(NodeKind::Device, true),
+                                               "Error 111: Not a regular file: C:/feed.txt (a device)"},
+                               RefusedFlatFile{"ASocket", node(NodeKind::Socket, false),
+                                               "Error 111: Not a regular file: C:/feed.txt (a socket)"}});
 #endif
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedFlatFiles, ::testing::ValuesIn(refusedFlatFiles()),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A refresh's flat file waits beside its target for the conversion: both take their places once
+// both are complete, or neither does, and a new flat file of another stream is given up.
+class NewFlatFile : public PacketEncoder {
+protected:
+    void refresh(const std::string& line)
+    {
+        module.OpenFlatFile();
+        module.PrintFlatLine(line);
+        module.CloseFlatFileForConversion();
+        ASSERT_EQ(module.FlatFileFailure, "");
+    }
+    static std::size_t entriesOnDrive()
+    {
+        return static_cast<std::size_t>(
+            std::distance(std::filesystem::directory_iterator(testsupport::onDrive("")), {}));
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(testsupport::onDrive("Wall.pak"), ignored);
+        PacketEncoder::TearDown();
+    }
+};
+
+TEST_F(NewFlatFile, TakesItsPlaceWithItsPacketFileOnly)
+{
+    putBytes("feed.txt", "1;2;3\r\n");
+    putBytes("Wall.pak", recordOf("1;2;3", " 17"));
+    refresh("4;5;6");
+    EXPECT_EQ(bytesOf("feed.txt"), "1;2;3\r\n") << "not before the conversion";
+    EXPECT_TRUE(module.HasNewFlatFile());
+
+    EXPECT_TRUE(module.ConvertFlatFile());
+    EXPECT_EQ(bytesOf("feed.txt"), "4;5;6\r\n");
+    EXPECT_EQ(bytesOf("Wall.pak"), recordOf("4;5;6", " 26"));
+    EXPECT_FALSE(module.HasNewFlatFile());
+}
+
+TEST_F(NewFlatFile, IsGivenUpWithAPacketFileThatCannotBeWritten)
+{
+    putBytes("feed.txt", "1;2;3\r\n");
+    testsupport::makeFolder(testsupport::onDrive("Wall.pak")); // no packet file can be written there
+    const std::size_t entries = entriesOnDrive();
+    refresh("4;5;6");
+
+    EXPECT_FALSE(module.ConvertFlatFile());
+    EXPECT_EQ(module.ConversionFailure, "Error 111: Not a regular file: C:/Wall.pak (a folder)");
+    EXPECT_EQ(bytesOf("feed.txt"), "1;2;3\r\n") << "the flat file of the last good refresh";
+    EXPECT_FALSE(module.HasNewFlatFile());
+    EXPECT_EQ(entriesOnDrive(), entries) << "no temporary file is left";
+}
+
+TEST_F(NewFlatFile, OfAStreamNoLongerCurrentIsGivenUp)
+{
+    putBytes("feed.txt", "1;2;3\r\n");
+    putBytes("other.txt", "7;8;9\r\n");
+    const std::size_t entries = entriesOnDrive();
+    refresh("4;5;6");
+    module.FlatFileName = "C:/other.txt";
+    EXPECT_FALSE(module.HasNewFlatFile());
+
+    EXPECT_TRUE(module.ConvertFlatFile());
+    EXPECT_EQ(bytesOf("Wall.pak"), recordOf("7;8;9", " 35")) << "the current stream's flat file";
+    EXPECT_EQ(bytesOf("feed.txt"), "1;2;3\r\n");
+    EXPECT_EQ(entriesOnDrive(), entries + 1) << "the packet file, and no temporary file";
+    testsupport::removeOnDrive("other.txt");
+}
 
 TEST_F(PacketEncoder, TheLimitsThemselvesAreAllowed)
 {

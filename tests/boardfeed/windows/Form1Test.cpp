@@ -435,19 +435,24 @@ TEST_F(Form1Test, AContinuousRunFollowsTicksStreamChangesAndStop)
          }},
         {4,
          [this] {
+             EXPECT_FALSE(testsupport::fileExists(windowtest::onDrive("flat1.txt")))
+                 << "the refresh's flat file takes its place with its packet file";
+         }},
+        {5,
+         [this] {
              EXPECT_EQ(windowtest::rowsOf("flat1.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"}));
              find<QScrollBar>("HScroll1")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
              EXPECT_EQ(module.FlatFileName, "C:/flat2.txt");
          }},
-        {5,
+        {6,
          [this] {
              // The conversion after the change took the new stream's flat file, which is not written yet.
              EXPECT_EQ(bytesOf("Wall.pak"), "");
              tick();
              EXPECT_EQ(background("Label6"), kDarkGreen);
          }},
-        {7, [this] { tick(); }}, // during the walk
-        {10,
+        {8, [this] { tick(); }}, // during the walk
+        {11,
          [this] {
              EXPECT_EQ(background("Label6"), kDarkRed);
              QTest::mouseClick(find<QPushButton>("Command4"), Qt::LeftButton);
@@ -457,7 +462,7 @@ TEST_F(Form1Test, AContinuousRunFollowsTicksStreamChangesAndStop)
     });
     QTest::mouseClick(find<QPushButton>("Command1"), Qt::LeftButton);
 
-    EXPECT_EQ(handOvers, 10);
+    EXPECT_EQ(handOvers, 11);
     EXPECT_EQ(windowtest::rowsOf("flat2.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"}));
     EXPECT_EQ(windowtest::packetRecords(), 3u);
     EXPECT_FALSE(visible("Command4"));

@@ -242,6 +242,35 @@ TEST_F(RosterTest, TypingIntoEitherBoxStoresBothIntoTheShownEntry)
     EXPECT_EQ(text("Label4"), "C:/flat1.txt") << "typing leaves the label";
 }
 
+// A path of another file of the suite is said in a box and never stored, neither typed nor picked,
+// and no roster with it is written.
+TEST_F(RosterTest, APathOfAnotherFileOfTheSuiteIsSaidAndNotStored)
+{
+    window.show();
+    const std::string roster = windowtest::bytesOf("Wall.ini");
+    find<QLineEdit>("Text1")->setText("");
+    QTest::keyClicks(find<QLineEdit>("Text1"), "C:/activity.sqlite");
+    ASSERT_EQ(boxes.notices.size(), 1u) << "said once the path names it";
+    EXPECT_EQ(boxes.notices[0],
+              "Error 115: The flat file C:/activity.sqlite of stream 1 is the activity database C:/activity.sqlite");
+    EXPECT_NE(module.StreamFile.at(1), "C:/activity.sqlite");
+    click("Command3");
+    EXPECT_EQ(boxes.notices.size(), 2u);
+    EXPECT_EQ(windowtest::bytesOf("Wall.ini"), roster) << "not written";
+    click("Command2");
+    EXPECT_TRUE(window.isVisible()) << "Exit neither writes nor leaves";
+    EXPECT_EQ(windowtest::bytesOf("Wall.ini"), roster);
+
+    find<QLineEdit>("Text1")->setText("C:/flat1.txt");
+    dialog.choices = {std::string("C:/Wall.pak")};
+    moveTo(2);
+    ASSERT_EQ(boxes.notices.size(), 4u);
+    EXPECT_EQ(boxes.notices[3], "Error 115: The flat file C:/Wall.pak of stream 2 is the packet file C:/Wall.pak. "
+                                "The entry keeps its file.");
+    EXPECT_EQ(module.StreamFile.at(2), "C:/flat2.txt");
+    EXPECT_EQ(text("Text1"), "C:/flat2.txt") << "the boxes show the entry as it is";
+}
+
 TEST_F(RosterTest, LoadingTheRosterKeepsTheBoxesAndExitStoresThemOverIt)
 {
     window.show();

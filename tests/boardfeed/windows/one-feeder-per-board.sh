@@ -5,7 +5,8 @@
 program=$1
 sampleData=$2
 home=$(mktemp -d)
-trap 'kill -9 $feeder 2>/dev/null; rm -rf "$home"' EXIT
+quiet="$home/quiet.txt" # output nobody reads goes into a file of the test's own folder
+trap 'kill -9 $feeder 2>>"$quiet"; rm -rf "$home"' EXIT
 export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_STATE_HOME="$home/state" WALLBOARD_DRIVES="$home/drives"
 export QT_QPA_PLATFORM=offscreen
 # No desktop of this machine is told anything: the session bus is a socket that is not there.
@@ -16,15 +17,15 @@ fail() { echo "$*" >&2; cat "$log" >&2; exit 1; }
 # Waits up to 30 s for the log to hold the text.
 waitForLog() {
     tries=0
-    until grep -q "$1" "$log" 2>/dev/null; do
+    until grep -q "$1" "$log" 2>>"$quiet"; do
         tries=$((tries + 1))
         [ $tries -le 300 ] || fail "the log never said: $1"
         sleep 0.1
     done
 }
 
-"$sampleData" >/dev/null || fail "no sample data"
-"$program" --start 2>/dev/null &
+"$sampleData" >>"$quiet" || fail "no sample data"
+"$program" --start 2>>"$quiet" &
 feeder=$!
 waitForLog "Refresh: "
 grep -q "Program start: Boardfeed .* - process $feeder - settings file .* - drives folder $home/drives - data source engine SQLite" "$log" ||
@@ -38,12 +39,12 @@ kill -TERM $feeder
 wait $feeder
 grep -q "Stop: the program ends, and the run with it" "$log" || fail "SIGTERM logged no Stop"
 
-"$program" --start 2>/dev/null &
+"$program" --start 2>>"$quiet" &
 feeder=$!
 waitForLog "process $feeder"
 kill -9 $feeder
 wait $feeder
-"$program" --start 2>/dev/null &
+"$program" --start 2>>"$quiet" &
 feeder=$!
 waitForLog "process $feeder"
 sleep 1

@@ -12,6 +12,7 @@
 
 #ifndef _WIN32
 #include "ChildProcess.h"
+#include "SpecialFiles.h"
 
 #include <csignal>
 #endif
@@ -85,6 +86,26 @@ TEST(ProcessLock, AFileThatCannotBeMadeFailsWithTheReason)
 }
 
 #ifndef _WIN32
+// A lock file that is a FIFO, a device or a socket is not taken and gets nothing written: a device
+// would otherwise get the process number in its first bytes.
+TEST(ProcessLock, ANodeWhereTheLockFileBelongsIsNotTakenAndStays)
+{
+    for (const auto kind :
+         {testsupport::NodeKind::Fifo, testsupport::NodeKind::Device, testsupport::NodeKind::Socket}) {
+        const std::string node = testsupport::TestEnvironment::instance().root() + "/node.lock";
+        testsupport::removeFile(node);
+        const std::string made = testsupport::makeNode(kind, node);
+        if (testsupport::isRightsReason(made))
+            continue; // the others are still tried
+        ASSERT_EQ(made, "");
+        const ProcessLock lock = ProcessLock::take(node);
+        EXPECT_EQ(lock.outcome(), ProcessLock::Outcome::Failed) << testsupport::nodeName(kind);
+        EXPECT_EQ(lock.error(), EINVAL);
+        EXPECT_TRUE(testsupport::isNode(kind, node)) << testsupport::nodeName(kind);
+        testsupport::removeFile(node);
+    }
+}
+
 // A holder in another process: the refused take names it, and its death by kill -9 frees the lock.
 TEST(ProcessLock, AnotherProcessIsRefusedUntilTheHolderIsKilled)
 {

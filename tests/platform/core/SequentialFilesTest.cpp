@@ -17,6 +17,11 @@
 #else
 #include "ChildProcess.h"
 #include "FileSizeLimit.h"
+#include "SpecialFiles.h"
+
+#include "platform/core/OutputFile.h"
+
+#include <cerrno>
 #endif
 
 namespace {
@@ -136,7 +141,7 @@ TEST_F(SequentialFilesTest, EachKindOfFailureHasItsOwnNumber)
     EXPECT_EQ(testsupport::errorNumberOf([&] { files.openForOutput("C:\\*.ini", nr); }), ErrorNumber::BadFileName);
     EXPECT_EQ(testsupport::errorNumberOf([&] { files.openForOutput("", nr); }), ErrorNumber::BadFileName);
     EXPECT_EQ(testsupport::errorNumberOf([&] { files.openForOutput("C:/folder/", nr); }), ErrorNumber::BadFileName);
-    EXPECT_EQ(testsupport::errorNumberOf([&] { files.openForOutput("C:", nr); }), ErrorNumber::AccessDenied);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.openForOutput("C:", nr); }), ErrorNumber::NotARegularFile);
     EXPECT_EQ(testsupport::errorNumberOf([&] { files.print(nr, "x"); }), ErrorNumber::FileNumberNotOpen);
     EXPECT_EQ(testsupport::errorNumberOf([&] { files.close(nr); }), ErrorNumber::FileNumberNotOpen);
 
@@ -185,8 +190,109 @@ TEST_F(SequentialFilesTest, AnOpenedAndClosedOutputFileIsEmpty)
     EXPECT_EQ(readBytes(native("emptied.txt")), "");
 }
 
+std::size_t entriesIn(const std::string& folder)
+{
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+// Files that belong together (a flat file and its packet file) replace their targets once all of
+// them are complete: until its commit, a file closed aside is whole beside its target.
+TEST_F(SequentialFilesTest, AFileClosedAsideReplacesItsTargetOnlyAtItsCommit)
+{
+    testsupport::makeFolder(native("aside"));
+    writeBytes(native("aside/feed.txt"), "previous");
+    const int16_t nr = files.freeFile();
+    files.openForOutput("C:/aside/feed.txt", nr);
+    files.print(nr, "new");
+    files.closeAside(nr);
+    EXPECT_TRUE(files.isOpen(nr)) << "the number stays taken until the commit";
+    EXPECT_EQ(readBytes(native("aside/feed.txt")), "previous");
+    EXPECT_EQ(readBytes(files.pathAside(nr)), "new\r\n");
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.print(nr, "more"); }), ErrorNumber::WrongFileMode);
+
+    files.commit(nr);
+    EXPECT_FALSE(files.isOpen(nr));
+    EXPECT_EQ(readBytes(native("aside/feed.txt")), "new\r\n");
+    EXPECT_EQ(entriesIn(native("aside")), 1u);
+}
+
+TEST_F(SequentialFilesTest, AFileClosedAsideAndGivenUpLeavesTheTargetAndNoTemporaryFile)
+{
+    testsupport::makeFolder(native("dropped"));
+    writeBytes(native("dropped/feed.txt"), "previous");
+    for (const bool byTheEnd : {false, true}) {
+        const int16_t nr = files.freeFile();
+        files.openForOutput("C:/dropped/feed.txt", nr);
+        files.print(nr, "new");
+        files.closeAside(nr);
+        if (byTheEnd)
+            files.closeAll(); // the program's end decides nothing for the file's owner
+        else
+            files.discard(nr);
+        EXPECT_FALSE(files.isOpen(nr));
+        EXPECT_EQ(readBytes(native("dropped/feed.txt")), "previous");
+        EXPECT_EQ(entriesIn(native("dropped")), 1u);
+    }
+}
+
 #ifndef _WIN32
 using testsupport::FileSizeLimit;
+
+struct NodeCase {
+    testsupport::NodeKind kind;
+    bool throughALink;
+};
+
+class WritingANode : public SequentialFilesTest, public ::testing::WithParamInterface<NodeCase> {};
+
+// A device, a FIFO or a socket where a file is to be written stays the node it is, also behind a
+// link and also where the folder would have the file written in place; the open says why, as
+// the reader does, and nothing waits on a FIFO.
+TEST_P(WritingANode, IsRefusedBeforeAByteIsWrittenAndTheNodeStays)
+{
+    const NodeCase& node = GetParam();
+    testsupport::makeFolder(native("nodes"));
+    const std::string nodePath = native("nodes/node");
+    const std::string made = testsupport::makeNode(node.kind, nodePath);
+    if (testsupport::isRightsReason(made))
+        GTEST_SKIP() << made;
+    ASSERT_EQ(made, "");
+    std::string named = "C:/nodes/node";
+    if (node.throughALink) {
+        ASSERT_EQ(::symlink("node", native("nodes/board.pak").c_str()), 0);
+        named = "C:/nodes/board.pak";
+    }
+    const std::size_t entries = entriesIn(native("nodes"));
+    for (const auto durability : {platform::Durability::Cheap, platform::Durability::Synced}) {
+        const int16_t nr = files.freeFile();
+        try {
+            files.openForOutput(named, nr, durability);
+            ADD_FAILURE() << "the open went through";
+        } catch (const PlatformError& failure) {
+            EXPECT_EQ(platform::errorMessage(failure),
+                      "Error 111: Not a regular file: " + named + " (" + testsupport::nodeWords(node.kind) + ")");
+        }
+        EXPECT_FALSE(files.isOpen(nr));
+    }
+    // The layers below refuse it too, for a node that comes in after the look.
+    platform::OutputFile output(platform::Durability::Cheap);
+    EXPECT_EQ(output.open(native(named.substr(3))), EINVAL);
+    int error = 0;
+    EXPECT_EQ(platform::native::openInPlace(nodePath, error), platform::native::kNoHandle);
+    EXPECT_EQ(error, EINVAL);
+
+    EXPECT_TRUE(testsupport::isNode(node.kind, nodePath));
+    EXPECT_EQ(entriesIn(native("nodes")), entries) << "no temporary file was made";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, WritingANode,
+    ::testing::Values(NodeCase{testsupport::NodeKind::Fifo, false}, NodeCase{testsupport::NodeKind::Fifo, true},
+                      NodeCase{testsupport::NodeKind::Device, false}, NodeCase{testsupport::NodeKind::Device, true},
+                      NodeCase{testsupport::NodeKind::Socket, false}, NodeCase{testsupport::NodeKind::Socket, true}),
+    [](const auto& info) {
+        return std::string(testsupport::nodeName(info.param.kind)) + (info.param.throughALink ? "ThroughALink" : "");
+    });
 
 TEST_F(SequentialFilesTest, AFailedPrintKeepsThePreviousFileAndTheCloseReportsIt)
 {

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include "SpecialFiles.h"
+#endif
+
 namespace {
 
 using testsupport::TestEnvironment;
@@ -70,5 +74,37 @@ TEST_F(RotatingLogFileTest, EveryNewFileBeginsWithTheHeadingWhileItIsSet)
     EXPECT_EQ(bytes(".1"), "outage began\nccccccccc\n");
     EXPECT_EQ(bytes(), std::string(20, 'd') + "\n") << "a heading set empty is no longer written";
 }
+
+#ifndef _WIN32
+class LogFileAsNode : public RotatingLogFileTest, public ::testing::WithParamInterface<testsupport::NodeKind> {};
+
+// A log file that is a FIFO would hold up every line of the program: it is never opened, the
+// lines are lost, standard error says why once, and the node stays.
+TEST_P(LogFileAsNode, IsNeverOpenedAndStaysThatNode)
+{
+    QDir().mkpath(QString::fromStdString(folder));
+    const std::string node = logPath().toStdString();
+    const std::string made = testsupport::makeNode(GetParam(), node);
+    if (testsupport::isRightsReason(made))
+        GTEST_SKIP() << made;
+    ASSERT_EQ(made, "");
+
+    platform::RotatingLogFile log(logPath(), 20, 3);
+    ::testing::internal::CaptureStderr();
+    for (char line = 'a'; line <= 'f'; ++line)
+        log.write(QByteArray(9, line) + '\n');
+    const std::string told = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(told, "Error 111: Not a regular file: " + node + " (" + testsupport::nodeWords(GetParam()) +
+                        ") - the log file gets no lines\n");
+    EXPECT_TRUE(testsupport::isNode(GetParam(), node));
+    EXPECT_FALSE(QFile::exists(logPath(".1")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, LogFileAsNode,
+                         ::testing::Values(testsupport::NodeKind::Fifo, testsupport::NodeKind::Device,
+                                           testsupport::NodeKind::Socket),
+                         [](const auto& info) { return std::string(testsupport::nodeName(info.param)); });
+#endif
 
 } // namespace

@@ -5,12 +5,19 @@
 
 #include "platform/core/PlatformError.h"
 
+#include "CaseNames.h"
 #include "RosterManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
+#include <vector>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -258,6 +265,55 @@ TEST(CreateSpareRoster, ReplacesAnExistingRosterFile)
     EXPECT_EQ(bytesOf("replaced.ini"), line(";Ini File =C:/replaced.ini") + line(";spare") + line("spare") +
                                            line(";spare") + line("spare") + line(";spare") + line("spare"));
 }
+
+struct PacketFileName {
+    std::string path;
+    const char* linkOnDrive; // a link of that name to it, made for the case; or null
+};
+
+class RosterOverThePacketFile : public ::testing::TestWithParam<PacketFileName> {};
+
+// The wall board's packet file is no roster: neither a write nor a new roster takes its place,
+// whichever way its path is written, and the failure names both files.
+TEST_P(RosterOverThePacketFile, IsRefusedNamingBothAndLeavesThePacketFileByteForByte)
+{
+    const std::string path = GetParam().path;
+    const std::string board = "\"a packet\"\r\n";
+    putBytes("Wall.pak", board);
+#ifndef _WIN32
+    if (GetParam().linkOnDrive) {
+        std::remove(onDrive(GetParam().linkOnDrive).c_str());
+        ASSERT_EQ(::symlink("Wall.pak", onDrive(GetParam().linkOnDrive).c_str()), 0);
+    }
+#endif
+    Module1 module;
+    RosterEditor editor{module, path};
+    editor.Load();
+    const std::string said = "Error 115: The roster file " + path + " is the packet file of the wall board C:/Wall.pak";
+    for (const auto& write : std::vector<std::function<void()>>{[&] { editor.WriteLines(1, "t1", "d1"); },
+                                                                [&] { module.CreateSpareRoster(path); }}) {
+        try {
+            write();
+            ADD_FAILURE() << "a roster was written over the packet file";
+        } catch (const platform::PlatformError& failure) {
+            EXPECT_EQ(platform::errorMessage(failure), said);
+        }
+        EXPECT_EQ(bytesOf("Wall.pak"), board);
+    }
+}
+
+std::vector<PacketFileName> packetFileNames()
+{
+    std::vector<PacketFileName> names{
+        {"C:/Wall.pak", nullptr}, {"c:\\Wall.pak", nullptr}, {"C:/elsewhere/../Wall.pak", nullptr}};
+#ifndef _WIN32
+    names.push_back({"C:/board.ini", "board.ini"});
+#endif
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RosterOverThePacketFile, ::testing::ValuesIn(packetFileNames()),
+                         [](const auto& info) { return testsupport::caseName(info.index, info.param.path); });
 
 } // namespace
 

@@ -60,10 +60,21 @@ std::string fileText(const std::string& path)
     _exit(127);
 }
 
+// An input that ends at once: the read end of a pipe whose write end is closed, so that no
+// device of the system is named.
+int emptyInput()
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return -1;
+    close(ends[1]);
+    return ends[0];
+}
+
 pid_t spawn(const std::vector<std::string>& argv, const ProcessUser& user, const std::string& inputFile,
             const std::string& outputFile)
 {
-    const int input = open(inputFile.empty() ? "/dev/null" : inputFile.c_str(), O_RDONLY | O_CLOEXEC);
+    const int input = inputFile.empty() ? emptyInput() : open(inputFile.c_str(), O_RDONLY | O_CLOEXEC);
     const int output = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (input < 0 || output < 0) {
         close(input);

@@ -17,9 +17,9 @@ struct ProcessUser {
 // The user the servers run as: "nobody" when this process is root, otherwise this process's own.
 ProcessUser serverUser();
 
-// Starts a program (argv[0] is its path) as that user, with stdin from inputFile (/dev/null for
-// "") and its output appended to outputFile. It is killed when this process ends, also by a crash, so no server of a
-// test outlives it. Throws std::runtime_error when it cannot be started.
+// Starts a program (argv[0] is its path) as that user, with stdin from inputFile (an empty input
+// for "") and its output appended to outputFile. It is killed when this process ends, also by a crash, so no server of
+// a test outlives it. Throws std::runtime_error when it cannot be started.
 pid_t startProcess(const std::vector<std::string>& argv, const ProcessUser& user, const std::string& outputFile,
                    const std::string& inputFile = "");
 

@@ -4,8 +4,10 @@
 #include "boardfeed/core/Module1.h"
 #include "boardfeed/engine/credentials/PasswordSource.h"
 #include "boardfeed/engine/database/ActivityQuery.h"
+#include "boardfeed/engine/log/LogHandler.h"
 #include "boardfeed/engine/run/FlatFileLine.h"
 #include "boardfeed/engine/run/RunView.h"
+#include "boardfeed/engine/settings/DatabaseSettings.h"
 
 #include "platform/core/SequentialFiles.h"
 
@@ -14,6 +16,8 @@
 #include "Scripted.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +25,8 @@
 #include <map>
 #include <regex>
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace {
 
@@ -164,29 +170,35 @@ TEST_F(RunControlTest, ContinuousRunRefreshesOncePerTickAndConvertsWhatChanged)
         EXPECT_EQ(view.beats.back(), BeatColour::RefreshDone);
     };
     view.script[4] = [this] {
-        EXPECT_EQ(rowsOf("feed.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"})) << "the first row is written too";
-        enginetest::putBytes("feed.txt", "marker\r\n");
+        EXPECT_FALSE(testsupport::fileExists(enginetest::onDrive("feed.txt")))
+            << "the refresh's flat file takes its place with its packet file";
     };
     view.script[5] = [this] {
+        EXPECT_EQ(rowsOf("feed.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"})) << "the first row is written too";
+        EXPECT_EQ(enginetest::packetRecords(), 3u);
+        enginetest::putBytes("feed.txt", "marker\r\n");
+    };
+    view.script[6] = [this] {
         EXPECT_EQ(bytesOf("feed.txt"), "marker\r\n") << "no refresh without a tick";
         EXPECT_EQ(enginetest::packetRecords(), 1u) << "the conversion takes the flat file as it is";
         testsupport::removeOnDrive("Wall.pak");
     };
-    view.script[6] = [this] {
+    view.script[7] = [this] {
         EXPECT_EQ(enginetest::packetRecords(), 1u) << "a deleted packet file is written again without a refresh";
         run.Beat();
         EXPECT_EQ(view.beats.back(), BeatColour::RefreshDue);
     };
-    // The tick at 6 makes the next pass refresh: its walk hands over at 7 to 9, its pass at 10.
-    view.script[10] = [this] {
-        EXPECT_EQ(rowsOf("feed.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"}));
+    // The tick at 7 makes the next pass refresh: its walk hands over at 8 to 10, its pass at 11.
+    view.script[11] = [this] {
+        EXPECT_EQ(bytesOf("feed.txt"), "marker\r\n") << "until the conversion of the pass";
         run.Stop();
         EXPECT_TRUE(view.configureAndIntervalVisible);
         EXPECT_TRUE(view.stopVisible) << "Stop stays until the pass ends";
     };
     run.Start();
 
-    EXPECT_EQ(view.handOvers, 10);
+    EXPECT_EQ(view.handOvers, 11);
+    EXPECT_EQ(rowsOf("feed.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"}));
     EXPECT_EQ(enginetest::packetRecords(), 3u);
     EXPECT_FALSE(view.stopVisible);
     EXPECT_TRUE(view.configureAndIntervalVisible);
@@ -227,13 +239,11 @@ TEST_F(RunControlTest, AnEmptyResultWritesAnEmptyFlatFileAndTheRunGoesOn)
     boardfeed::ActivityRecord closed = problem(1, 101, "ACME");
     closed.statusId = "CLOSED";
     enginetest::useActivities({closed});
-    view.script[2] = [this] {
-        EXPECT_EQ(bytesOf("feed.txt"), "");
-        EXPECT_TRUE(testsupport::fileExists(enginetest::onDrive("feed.txt")));
-    };
     stopAt(3);
     run.Start();
 
+    EXPECT_EQ(bytesOf("feed.txt"), "");
+    EXPECT_TRUE(testsupport::fileExists(enginetest::onDrive("feed.txt")));
     EXPECT_EQ(view.handOvers, 3);
     EXPECT_EQ(view.shown.back(), (boardfeed::ActivityShown{"", "", ""}));
     EXPECT_EQ(bytesOf("Wall.pak"), "");
@@ -508,6 +518,127 @@ TEST_F(RefusedStartTest, ABoardThatAnotherProgramFeedsIsRefusedNamingItsProcess)
     run.Start();
     EXPECT_EQ(rowsOf("feed.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"}));
     EXPECT_TRUE(platform::ProcessLock::take(lockFile).held()) << "the run gave the board up when it ended";
+}
+
+// A flat file that is another file of the suite: no refresh at all, every file as it was, and
+// the box, the strip and the log name both files.
+struct SuiteFileCase {
+    const char* name;
+    std::function<std::string()> flatFile;   // the stream's path, once the case's files are made
+    std::function<std::string()> suiteFile;  // the file it is, as the message names it
+    std::function<std::string()> nativeFile; // that file's native path, to compare its bytes
+    const char* role;
+};
+
+void PrintTo(const SuiteFileCase& c, std::ostream* out) { *out << c.name; }
+
+std::string onDriveOf(const char* name) { return enginetest::onDrive(name); }
+
+const SuiteFileCase kSuiteFileCases[] = {
+    {"TheRoster", [] { return "C:/Wall.ini"; }, [] { return "C:/Wall.ini"; }, [] { return onDriveOf("Wall.ini"); },
+     "the roster file"},
+    {"TheRosterWrittenOtherwise", [] { return "c:\\Wall.ini"; }, [] { return "C:/Wall.ini"; },
+     [] { return onDriveOf("Wall.ini"); }, "the roster file"},
+    {"TheActivityDatabase", [] { return "C:/activity.sqlite"; }, [] { return "C:/activity.sqlite"; },
+     [] { return onDriveOf("activity.sqlite"); }, "the activity database"},
+    {"ALinkToTheActivityDatabase",
+     [] {
+         EXPECT_EQ(::symlink("activity.sqlite", onDriveOf("link.txt").c_str()), 0);
+         return "C:/link.txt";
+     },
+     [] { return "C:/activity.sqlite"; }, [] { return onDriveOf("activity.sqlite"); }, "the activity database"},
+    {"TheActivityDatabasesJournal", [] { return "C:/activity.sqlite-wal"; }, [] { return "C:/activity.sqlite-wal"; },
+     [] { return onDriveOf("activity.sqlite-wal"); }, "a journal of the activity database"},
+    {"ThePacketFile", [] { return "C:/Wall.pak"; }, [] { return "C:/Wall.pak"; }, [] { return onDriveOf("Wall.pak"); },
+     "the packet file"},
+    {"ThePacketFilesLock", [] { return "C:/Wall.pak.lock"; }, [] { return "C:/Wall.pak.lock"; },
+     [] { return onDriveOf("Wall.pak.lock"); }, "the lock file of the packet file"},
+    {"TheSettingsFile", [] { return boardfeed::DatabaseSettings::fileName(); },
+     [] { return boardfeed::DatabaseSettings::fileName(); }, [] { return boardfeed::DatabaseSettings::fileName(); },
+     "the settings file"},
+    {"TheLogFile", [] { return boardfeed::logFilePath().toStdString(); },
+     [] { return boardfeed::logFilePath().toStdString(); }, [] { return boardfeed::logFilePath().toStdString(); },
+     "the log file"},
+};
+
+class FlatFileIsASuiteFile : public RefusedStartTest, public ::testing::WithParamInterface<SuiteFileCase> {
+protected:
+    void SetUp() override
+    {
+        RefusedStartTest::SetUp();
+        const SuiteFileCase& c = GetParam();
+        testsupport::putBytes("Wall.ini", "C:/feed.txt\r\r\n; the feed\r\r\n");
+        native = c.nativeFile();
+        QDir().mkpath(QFileInfo(QString::fromStdString(native)).absolutePath());
+        if (!testsupport::fileExists(native))
+            testsupport::writeBytes(native, "a file of the suite");
+        before = testsupport::readBytes(native);
+        module.SetFixedPaths();
+        module.FlatFileName = c.flatFile();
+        said = "the flat file " + module.FlatFileName + " of stream 1 is " + c.role + " " + c.suiteFile();
+    }
+    void expectEveryFileAsItWas()
+    {
+        expectNoRunAndTheBoardKept();
+        EXPECT_EQ(testsupport::readBytes(native), before) << "byte for byte";
+        EXPECT_NE(view.status.find(said), std::string::npos) << view.status;
+        const auto logged = enginetest::LogCapture::linesStartingWith("Board stale: Start refused: " + said);
+        EXPECT_EQ(logged.size(), 1u) << "the log names both files";
+    }
+
+    std::string native, before, said;
+};
+
+TEST_P(FlatFileIsASuiteFile, IsRefusedAtStartNamingBothAndNothingIsWritten)
+{
+    run.Start();
+    expectEveryFileAsItWas();
+    ASSERT_EQ(boxes.notices.size(), 1u);
+    EXPECT_NE(boxes.notices[0].find("Start refused: " + said), std::string::npos) << boxes.notices[0];
+
+    view.singleShot = true; // a single shot would write the flat file too
+    run.Start();
+    EXPECT_EQ(testsupport::readBytes(native), before);
+    EXPECT_EQ(boxes.notices.size(), 2u);
+}
+
+TEST_P(FlatFileIsASuiteFile, AnUnattendedStartSaysItAndTriesAgainAtEveryTick)
+{
+    run.StartUnattended();
+    tickAndHandleEvents();
+    tickAndHandleEvents();
+    expectEveryFileAsItWas();
+    EXPECT_TRUE(boxes.notices.empty());
+
+    module.FlatFileName = "C:/feed.txt"; // the stream is mended
+    stopAt(4);
+    tickAndHandleEvents();
+    EXPECT_EQ(rowsOf("feed.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"})) << "the run starts once mended";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FlatFileIsASuiteFile, ::testing::ValuesIn(kSuiteFileCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The stream chosen during a run may name another file of the suite: it is neither refreshed nor
+// converted, as the Start would be refused, and the file stays byte for byte.
+TEST_F(UnattendedStartTest, AStreamChosenDuringTheRunThatIsASuiteFileIsNeitherRefreshedNorConverted)
+{
+    testsupport::putBytes("Wall.ini", "C:/feed.txt\r\r\n; the feed\r\r\n");
+    const std::string roster = bytesOf("Wall.ini");
+    // Hand-overs 1 to 3 are the first walk, 4 its pass; the second pass hands over at 5, the
+    // third (refused) at 6.
+    view.script[5] = [this] {
+        module.FlatFileName = "C:/Wall.ini";
+        run.Beat();
+    };
+    stopAt(7);
+    run.Start();
+
+    EXPECT_EQ(bytesOf("Wall.ini"), roster);
+    EXPECT_NE(view.status.find("the flat file C:/Wall.ini of stream 0 is the roster file C:/Wall.ini"),
+              std::string::npos)
+        << view.status;
+    EXPECT_EQ(enginetest::packetRecords(), 3u) << "the board keeps the last good refresh";
 }
 
 TEST_F(UnattendedStartTest, TheEndOfTheProgramDuringARunLogsAStop)

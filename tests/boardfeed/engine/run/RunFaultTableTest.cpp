@@ -13,6 +13,7 @@
 #include "QuietRunView.h"
 #include "RunScript.h"
 #include "Scripted.h"
+#include "SpecialFiles.h"
 
 #include "platform/core/DriveMapping.h"
 
@@ -66,6 +67,7 @@ struct Fault {
     std::function<void(Faults&)> end;
     const char* said; // what the strip's reason holds
     bool atARefresh;  // the fault shows at the next refresh; the others at the conversion of a change
+    bool makesADevice = false;
 };
 
 void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
@@ -83,9 +85,19 @@ const Fault kFaults[] = {
      "File too large", true},
     {"FifoAsFlatFile", [](Faults&) { replaceFlatFile([](const std::string& path) { mkfifo(path.c_str(), 0600); }); },
      [](Faults&) { unlink(onDrive("feed.txt").c_str()); }, "a FIFO", false},
+    // A device node of the test's own folder, behind a link.
     {"DeviceAsFlatFile",
-     [](Faults&) { replaceFlatFile([](const std::string& path) { (void)symlink("/dev/zero", path.c_str()); }); },
-     [](Faults&) { unlink(onDrive("feed.txt").c_str()); }, "Not a regular file", false},
+     [](Faults&) {
+         replaceFlatFile([](const std::string& path) {
+             EXPECT_EQ(testsupport::makeNode(testsupport::NodeKind::Device, onDrive("device")), "");
+             EXPECT_EQ(symlink("device", path.c_str()), 0);
+         });
+     },
+     [](Faults&) {
+         EXPECT_TRUE(testsupport::isNode(testsupport::NodeKind::Device, onDrive("device"))) << "the node stays";
+         unlink(onDrive("feed.txt").c_str());
+     },
+     "Not a regular file", false, true},
     {"LockedDatabase", [](Faults& f) { f.held = std::make_unique<HeldDatabase>(); }, [](Faults& f) { f.held.reset(); },
      "did not finish within 1 s", true},
     {"VanishedDatabase", [](Faults&) { testsupport::removeOnDrive("activity.sqlite"); },
@@ -126,6 +138,12 @@ protected:
 TEST_P(RunFaultTable, IsSaidKeepsTheBoardAndTheRunRecovers)
 {
     const Fault& fault = GetParam();
+    if (fault.makesADevice) {
+        const std::string made = testsupport::makeNode(testsupport::NodeKind::Device, onDrive("probe"));
+        unlink(onDrive("probe").c_str());
+        if (testsupport::isRightsReason(made))
+            GTEST_SKIP() << made;
+    }
     Faults faults;
     std::string goodBoard, reason;
     enginetest::runThrough(run, {[&] { return !stale() && bytesOf("Wall.pak").size() > 9000; },

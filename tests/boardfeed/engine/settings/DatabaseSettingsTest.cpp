@@ -9,12 +9,18 @@
 
 #include "CaseNames.h"
 #include "DataSourceTestSupport.h"
+#include "LogCapture.h"
+#include "SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <map>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -106,6 +112,54 @@ TEST_F(SettingsFile, ASettingsFileThatCannotBeWrittenIsAnError)
     }
     QFile::remove(folder);
 }
+
+TEST_F(SettingsFile, ThePathNamedIsTheOneTheSettingsLayerWrites)
+{
+    DatabaseSettings{"Activity", "ODBC;DSN=Activity"}.save();
+    EXPECT_EQ(boardfeed::settingsFilePath(), boardfeed::openSettings()->fileName());
+    EXPECT_EQ(DatabaseSettings::fileName(), boardfeed::settingsFilePath().toStdString());
+}
+
+class SettingsFileAsNode : public SettingsFile, public ::testing::WithParamInterface<testsupport::NodeKind> {};
+
+// A settings file that is a FIFO would keep the program waiting at its first read: it is never
+// opened, the defaults are used, the log says why, and a save is refused with the reason.
+TEST_P(SettingsFileAsNode, IsNeitherReadNorWrittenAndStaysThatNode)
+{
+    const std::string path = DatabaseSettings::fileName();
+    QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
+    const std::string made = testsupport::makeNode(GetParam(), path);
+    if (testsupport::isRightsReason(made))
+        GTEST_SKIP() << made;
+    ASSERT_EQ(made, "");
+    enginetest::LogCapture log;
+
+    EXPECT_EQ(DatabaseSettings::read().ConnectString, "SQLite;DATABASE=" + boardfeed::kDefaultActivityDatabase);
+    const std::string said = "Error 111: Not a regular file: " + path + " (" + testsupport::nodeWords(GetParam()) + ")";
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines().front().rfind(said, 0), 0u) << log.lines().front();
+
+    for (const auto& save :
+         std::vector<std::function<void()>>{[] {
+                                                DatabaseSettings{"Activity", "ODBC;DSN=Activity"}.save();
+                                            },
+                                            [] { boardfeed::RunSettings::saveRequeryEachRefresh(true); }}) {
+        try {
+            save();
+            ADD_FAILURE() << "saved into a node";
+        } catch (const platform::PlatformError& failure) {
+            EXPECT_EQ(platform::errorMessage(failure), said);
+        }
+    }
+    EXPECT_TRUE(testsupport::isNode(GetParam(), path));
+    EXPECT_EQ(log.lines().size(), 1u) << "said once";
+    ::unlink(path.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, SettingsFileAsNode,
+                         ::testing::Values(testsupport::NodeKind::Fifo, testsupport::NodeKind::Device,
+                                           testsupport::NodeKind::Socket),
+                         [](const auto& info) { return std::string(testsupport::nodeName(info.param)); });
 
 TEST(StoredPasswordKind, OnlyAnOdbcStringWithoutItsOwnPasswordTakesTheStoredOne)
 {
