@@ -58,10 +58,13 @@ fuzz: deps
 package: build
 	@cd $(BUILD_DIR) && cpack
 
-run: build
+# The programs build only themselves, their libraries and the sample data tool: no test program.
+run: configure
+	@scripts/build-targets.sh $(BUILD_DIR) $(JOBS) Boardfeed boardfeed-sample-data
 	@scripts/run-program.sh $(BUILD_DIR) Boardfeed
 
-run-rostermanager: build
+run-rostermanager: configure
+	@scripts/build-targets.sh $(BUILD_DIR) $(JOBS) RosterManager
 	@scripts/run-program.sh $(BUILD_DIR) RosterManager
 
 bench: deps
