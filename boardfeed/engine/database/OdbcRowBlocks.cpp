@@ -90,6 +90,7 @@ struct BoundColumn {
     SQLSMALLINT cType = SQL_C_CHAR;
     SQLLEN width = 0;      // bytes of one value's buffer, its terminator included
     SQLLEN terminator = 1; // bytes of the terminator
+    bool whole = false;    // the buffer holds every value of the column's described length
     std::vector<char> buffer;
     std::vector<SQLLEN> lengths;
 
@@ -125,12 +126,12 @@ std::vector<BoundColumn> describe(SQLHSTMT statement, const std::vector<std::str
             failDatabase("The activity statement gives no column " + column);
         BoundColumn value;
         value.number = static_cast<SQLUSMALLINT>(place - names.begin() + 1);
-        // The characters the value takes as text, at most the widest bound one.
+        // The characters the value takes as text, at most the longest bound one.
         SQLLEN characters = 0;
         check(SQLColAttribute(statement, value.number, SQL_DESC_DISPLAY_SIZE, nullptr, 0, nullptr, &characters),
               statement);
-        characters = characters <= 0 ? static_cast<SQLLEN>(kWidestBoundText)
-                                     : std::min(characters, static_cast<SQLLEN>(kWidestBoundText));
+        value.whole = characters > 0 && characters <= static_cast<SQLLEN>(kLongestBoundText);
+        characters = value.whole ? characters : static_cast<SQLLEN>(kLongestBoundText);
         if (isWide(types[static_cast<std::size_t>(place - names.begin())])) {
             value.cType = SQL_C_WCHAR;
             value.terminator = sizeof(SQLWCHAR);
@@ -153,14 +154,22 @@ struct BlockReadsUndone {
     }
 };
 
-// Whether the driver gives a single value of a bound column of a block, which reading a value
-// longer than its buffer needs; without it, one row a fetch.
-bool readsValuesOfBlocks(SQLHDBC connection)
+// Blocks of rows where every column's buffer holds its values as described and the driver gives a
+// single value of a row of a block, for a value that is longer all the same; otherwise one row a
+// fetch, after which a longer value is asked for again as every driver allows.
+SQLULEN rowsPerFetch(SQLHDBC connection, const std::vector<BoundColumn>& bound)
 {
     SQLUINTEGER extensions = 0;
-    if (!SQL_SUCCEEDED(SQLGetInfo(connection, SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr)))
-        return false;
-    return (extensions & SQL_GD_BLOCK) && (extensions & SQL_GD_BOUND);
+    if (!SQL_SUCCEEDED(SQLGetInfo(connection, SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr)) ||
+        !(extensions & SQL_GD_BLOCK) || !(extensions & SQL_GD_BOUND))
+        return 1;
+    std::size_t rowBytes = 0;
+    for (const BoundColumn& column : bound) {
+        if (!column.whole)
+            return 1;
+        rowBytes += static_cast<std::size_t>(column.width);
+    }
+    return std::clamp<std::size_t>(kBlockBytes / std::max<std::size_t>(rowBytes, 1), 1, kRowsPerBlock);
 }
 
 // The whole of a value that did not fit its buffer, asked for again piece by piece.
@@ -213,27 +222,27 @@ std::unique_ptr<ActivityRows> readRowBlocks(SQLHDBC connection, SQLHSTMT stateme
 {
     std::vector<BoundColumn> bound = describe(statement, columns);
     BlockReadsUndone undone{statement};
-    SQLULEN rowsPerFetch = readsValuesOfBlocks(connection) ? kRowsPerBlock : 1;
+    SQLULEN rowsPerBlock = rowsPerFetch(connection, bound);
     check(
         SQLSetStmtAttr(statement, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQLULEN{SQL_BIND_BY_COLUMN}), 0),
         statement);
-    check(SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rowsPerFetch), 0), statement);
+    check(SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rowsPerBlock), 0), statement);
     // A driver may take fewer rows a fetch than asked (and say so): the buffers hold what it takes.
-    check(SQLGetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, &rowsPerFetch, 0, nullptr), statement);
-    std::vector<SQLUSMALLINT> statuses(rowsPerFetch);
+    check(SQLGetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, &rowsPerBlock, 0, nullptr), statement);
+    std::vector<SQLUSMALLINT> statuses(rowsPerBlock);
     SQLULEN fetched = 0;
     check(SQLSetStmtAttr(statement, SQL_ATTR_ROW_STATUS_PTR, statuses.data(), 0), statement);
     check(SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0), statement);
     for (BoundColumn& column : bound) {
-        column.buffer.resize(rowsPerFetch * static_cast<std::size_t>(column.width));
-        column.lengths.resize(rowsPerFetch);
+        column.buffer.resize(rowsPerBlock * static_cast<std::size_t>(column.width));
+        column.lengths.resize(rowsPerBlock);
         check(SQLBindCol(statement, column.number, column.cType, column.buffer.data(), column.width,
                          column.lengths.data()),
               statement);
     }
 
     auto rows = std::make_unique<ActivityRows>(columns.size());
-    WholeValues whole(statement, rowsPerFetch > 1);
+    WholeValues whole(statement, rowsPerBlock > 1);
     std::string text; // a wide value as UTF-8
     for (;;) {
         const SQLRETURN result = SQLFetch(statement);
