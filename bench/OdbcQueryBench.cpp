@@ -23,9 +23,13 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -35,6 +39,7 @@ namespace {
 using testsupport::PrivateDatabaseServer;
 
 std::string schemaOf(long long rows) { return "rows_" + std::to_string(rows); }
+std::string searchPathOption(long long rows) { return "-c search_path=" + schemaOf(rows); }
 
 // The private server with a schema of that many open problems (as the embedded benchmark
 // database holds them), made once per size; null with the reason when the server is missing.
@@ -73,6 +78,17 @@ void peakResidentMemory(benchmark::State& state, long maxrssKb)
     state.counters["peak_rss_kB"] = static_cast<double>(maxrssKb);
 }
 
+// The peak resident memory of a running child so far (kB), from its own memory's high-water
+// mark: a spawned child's resource usage would count the memory of this process it started in.
+long highWaterKb(pid_t child)
+{
+    std::ifstream status("/proc/" + std::to_string(child) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
 // Opens the connection, runs the statement and reads its rows as every Start does, then walks
 // every row into the flat file.
 void OdbcQueryAndWalk(benchmark::State& state)
@@ -83,10 +99,11 @@ void OdbcQueryAndWalk(benchmark::State& state)
         state.SkipWithError(("no private PostgreSQL server: " + missing).c_str());
         return;
     }
+    // The driver connects through the server's client library, which takes the schema from the
+    // environment into its first message, as the client of PsqlExport does.
+    setenv("PGOPTIONS", searchPathOption(state.range(0)).c_str(), 1);
     auto settings = boardfeed::openSettings();
-    settings->setValue(QStringLiteral("ConnectString"),
-                       QString::fromStdString(server->connectString() + ";ConnSettings=SET search_path TO " +
-                                              schemaOf(state.range(0))));
+    settings->setValue(QStringLiteral("ConnectString"), QString::fromStdString(server->connectString()));
     settings->sync();
     ServerPassword passwords;
     boardfeed::ActivityQuery query(passwords);
@@ -141,7 +158,7 @@ void PsqlExport(benchmark::State& state)
         arguments.push_back(text.data());
     arguments.push_back(nullptr);
     std::vector<std::string> environment{"PGPASSWORD=" + PrivateDatabaseServer::kPassword,
-                                         "PGOPTIONS=-c search_path=" + schemaOf(state.range(0))};
+                                         "PGOPTIONS=" + searchPathOption(state.range(0))};
     for (char** variable = environ; *variable; ++variable)
         environment.emplace_back(*variable);
     std::vector<char*> variables;
@@ -149,17 +166,29 @@ void PsqlExport(benchmark::State& state)
         variables.push_back(variable.data());
     variables.push_back(nullptr);
 
-    long peak = 0;
+    const auto spawnClient = [&](pid_t& child) {
+        return posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments.data(), variables.data()) == 0;
+    };
+    const auto ended = [&](pid_t child, int options) {
+        int status = 0;
+        const pid_t waited = waitpid(child, &status, options);
+        if (waited == child && (!WIFEXITED(status) || WEXITSTATUS(status) != 0))
+            state.SkipWithError("the client of the server did not run the statement");
+        return waited == child;
+    };
     for (auto _ : state) {
         pid_t child = 0;
-        int status = 0;
-        rusage usage{};
-        if (posix_spawn(&child, program.c_str(), nullptr, nullptr, arguments.data(), variables.data()) != 0 ||
-            wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the client of the server did not run the statement");
+        if (!spawnClient(child) || !ended(child, 0))
             return;
-        }
-        peak = std::max(peak, usage.ru_maxrss);
+    }
+    // Once more, untimed, watching its memory until it ends.
+    long peak = 0;
+    pid_t child = 0;
+    if (!spawnClient(child))
+        return;
+    while (!ended(child, WNOHANG)) {
+        peak = std::max(peak, highWaterKb(child));
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     peakResidentMemory(state, peak);
     state.SetItemsProcessed(state.iterations() * state.range(0));

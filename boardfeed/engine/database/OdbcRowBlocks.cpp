@@ -56,46 +56,55 @@ bool isWide(SQLSMALLINT sqlType)
     return sqlType == SQL_WCHAR || sqlType == SQL_WVARCHAR || sqlType == SQL_WLONGVARCHAR;
 }
 
+bool isEightBitText(SQLSMALLINT sqlType)
+{
+    return sqlType == SQL_CHAR || sqlType == SQL_VARCHAR || sqlType == SQL_LONGVARCHAR;
+}
+
 // UTF-16 as the driver gives it, written as UTF-8 at the end of out; a lone surrogate becomes
-// U+FFFD, as a conversion to text would make it.
+// U+FFFD, as a conversion to text would make it. A unit takes at most three bytes (a pair four).
 void appendUtf8(std::string& out, const SQLWCHAR* units, std::size_t count)
 {
+    const std::size_t start = out.size();
+    out.resize(start + 3 * count);
+    char* to = out.data() + start;
     for (std::size_t at = 0; at < count; ++at) {
         char32_t point = units[at];
+        if (point < 0x80) {
+            *to++ = static_cast<char>(point);
+            continue;
+        }
         if (point >= 0xD800 && point <= 0xDFFF) {
             const bool pair = point <= 0xDBFF && at + 1 < count && units[at + 1] >= 0xDC00 && units[at + 1] <= 0xDFFF;
             point = pair ? 0x10000 + ((point - 0xD800) << 10) + (units[++at] - 0xDC00) : 0xFFFD;
         }
-        if (point < 0x80) {
-            out += static_cast<char>(point);
-        } else if (point < 0x800) {
-            out += static_cast<char>(0xC0 | (point >> 6));
-            out += static_cast<char>(0x80 | (point & 0x3F));
+        if (point < 0x800) {
+            *to++ = static_cast<char>(0xC0 | (point >> 6));
         } else if (point < 0x10000) {
-            out += static_cast<char>(0xE0 | (point >> 12));
-            out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (point & 0x3F));
+            *to++ = static_cast<char>(0xE0 | (point >> 12));
+            *to++ = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
         } else {
-            out += static_cast<char>(0xF0 | (point >> 18));
-            out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (point & 0x3F));
+            *to++ = static_cast<char>(0xF0 | (point >> 18));
+            *to++ = static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+            *to++ = static_cast<char>(0x80 | ((point >> 6) & 0x3F));
         }
+        *to++ = static_cast<char>(0x80 | (point & 0x3F));
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 // One column asked for: its place in the statement, and the buffer of a block of its values.
 struct BoundColumn {
     SQLUSMALLINT number = 0; // from 1
     SQLSMALLINT cType = SQL_C_CHAR;
-    SQLLEN width = 0;      // bytes of one value's buffer, its terminator included
-    SQLLEN terminator = 1; // bytes of the terminator
-    bool whole = false;    // the buffer holds every value of the column's described length
-    std::vector<char> buffer;
+    SQLLEN width = 0;               // bytes of one value's buffer, its terminator included
+    SQLLEN terminator = 1;          // bytes of the terminator
+    bool bounded = false;           // the buffer holds every value of the column's described length
+    std::unique_ptr<char[]> buffer; // left unwritten: the driver touches only what its values take
     std::vector<SQLLEN> lengths;
 
     // The text of the value of that row of the block, as its bytes or UTF-16 units.
-    const char* at(std::size_t row) const { return buffer.data() + row * static_cast<std::size_t>(width); }
+    const char* at(std::size_t row) const { return buffer.get() + row * static_cast<std::size_t>(width); }
     // True when the value did not fit its buffer.
     bool cut(std::size_t row) const { return lengths[row] == SQL_NO_TOTAL || lengths[row] > width - terminator; }
 };
@@ -126,17 +135,24 @@ std::vector<BoundColumn> describe(SQLHSTMT statement, const std::vector<std::str
             failDatabase("The activity statement gives no column " + column);
         BoundColumn value;
         value.number = static_cast<SQLUSMALLINT>(place - names.begin() + 1);
-        // The characters the value takes as text, at most the longest bound one.
+        // The characters the value takes as text, at most the longest bound one. A character takes
+        // up to two UTF-16 units (beyond the first 65,536), or four bytes of UTF-8 in an 8-bit
+        // text; a number's text is one byte a character.
         SQLLEN characters = 0;
         check(SQLColAttribute(statement, value.number, SQL_DESC_DISPLAY_SIZE, nullptr, 0, nullptr, &characters),
               statement);
-        value.whole = characters > 0 && characters <= static_cast<SQLLEN>(kLongestBoundText);
-        characters = value.whole ? characters : static_cast<SQLLEN>(kLongestBoundText);
-        if (isWide(types[static_cast<std::size_t>(place - names.begin())])) {
+        value.bounded = characters > 0 && characters <= static_cast<SQLLEN>(kLongestBoundText);
+        characters = value.bounded ? characters : static_cast<SQLLEN>(kLongestBoundText);
+        const SQLSMALLINT type = types[static_cast<std::size_t>(place - names.begin())];
+        SQLLEN units = characters;
+        if (isWide(type)) {
             value.cType = SQL_C_WCHAR;
             value.terminator = sizeof(SQLWCHAR);
+            units = 2 * characters;
+        } else if (isEightBitText(type)) {
+            units = 4 * characters;
         }
-        value.width = (characters + 1) * value.terminator;
+        value.width = (units + 1) * value.terminator;
         bound.push_back(std::move(value));
     }
     return bound;
@@ -165,7 +181,7 @@ SQLULEN rowsPerFetch(SQLHDBC connection, const std::vector<BoundColumn>& bound)
         return 1;
     std::size_t rowBytes = 0;
     for (const BoundColumn& column : bound) {
-        if (!column.whole)
+        if (!column.bounded)
             return 1;
         rowBytes += static_cast<std::size_t>(column.width);
     }
@@ -234,9 +250,9 @@ std::unique_ptr<ActivityRows> readRowBlocks(SQLHDBC connection, SQLHSTMT stateme
     check(SQLSetStmtAttr(statement, SQL_ATTR_ROW_STATUS_PTR, statuses.data(), 0), statement);
     check(SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0), statement);
     for (BoundColumn& column : bound) {
-        column.buffer.resize(rowsPerBlock * static_cast<std::size_t>(column.width));
+        column.buffer.reset(new char[rowsPerBlock * static_cast<std::size_t>(column.width)]);
         column.lengths.resize(rowsPerBlock);
-        check(SQLBindCol(statement, column.number, column.cType, column.buffer.data(), column.width,
+        check(SQLBindCol(statement, column.number, column.cType, column.buffer.get(), column.width,
                          column.lengths.data()),
               statement);
     }

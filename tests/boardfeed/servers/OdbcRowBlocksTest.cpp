@@ -31,18 +31,19 @@ const long long kRows = static_cast<long long>(boardfeed::kRowsPerBlock) + 1;
 const std::string kWide = "\xC3\x81\xE2\x82\xAC"
                           "ab"; // an A with an acute accent, a euro sign, "ab"
 
+const int kBufferUnits = 2 * static_cast<int>(boardfeed::kLongestBoundText);
+
 // The long text of a row (refer_to repeated severity_id times): none for most rows.
 struct LongText {
     std::string piece;
     int times;
 };
 const std::map<long long, LongText> kLongTexts = {
-    {3, {"x", static_cast<int>(boardfeed::kLongestBoundText) - 1}},
-    {4, {"x", static_cast<int>(boardfeed::kLongestBoundText)}},
-    {5, {"x", static_cast<int>(boardfeed::kLongestBoundText) + 1}},
-    {200, {kWide, 2500}}, // 10,000 UTF-16 units: more than a buffer, and several pieces of a second request
-    {kRows - 1, {kWide, 1}},
-    {kRows, {kWide + "z", 700}}, // the only row of the second block
+    // A text column's buffer holds two UTF-16 units for each character of its described length,
+    // which is at most kLongestBoundText: the values about that edge.
+    {3, {"x", kBufferUnits - 1}}, {4, {"x", kBufferUnits}},    {5, {"x", kBufferUnits + 1}},
+    {200, {kWide, 5000}}, // 20,000 UTF-16 units: more than a buffer, and several pieces of a second request
+    {kRows - 1, {kWide, 1}},      {kRows, {kWide + "z", 700}}, // the only row of the second block
 };
 
 std::vector<boardfeed::ActivityRecord> records()
@@ -139,14 +140,14 @@ TEST_P(OdbcRowBlocks, GiveEveryRowOfMoreThanOneBlockWithItsNullsAndLongValuesWho
         EXPECT_EQ(rows.at(6).at(1), std::nullopt) << "a null client";
     }
     EXPECT_EQ(expected.at(10).at(2), std::nullopt) << "the fixture's null long text";
-    EXPECT_GT(expected.at(199).at(2)->size(), 2 * boardfeed::kLongestBoundText) << "the fixture's longest text";
+    EXPECT_GT(expected.at(199).at(2)->size(), 2u * kBufferUnits) << "the fixture's longest text";
 }
 
 TEST_P(OdbcRowBlocks, FindTheColumnsLetterCaseAsideInTheOrderAsked)
 {
     const std::vector<Row> rows = rowsOf({"LONG_TEXT", "Activity_Num"});
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(kRows));
-    EXPECT_EQ(rows.at(4), (Row{repeated("x", static_cast<int>(boardfeed::kLongestBoundText) + 1), std::string("5")}));
+    EXPECT_EQ(rows.at(4), (Row{repeated("x", kBufferUnits + 1), std::string("5")}));
     EXPECT_EQ(rows.back().at(1), Value(std::to_string(kRows)));
 }
 
