@@ -28,6 +28,7 @@
 #include <chrono>
 #include <fstream>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,10 +46,19 @@ std::string searchPathOption(long long rows) { return "-c search_path=" + schema
 // database holds them), made once per size; null with the reason when the server is missing.
 PrivateDatabaseServer* serverWith(long long rows, std::string& missing)
 {
-    static bool prepared = (testsupport::TestEnvironment::instance().prepare(), true);
+    // The server's folders live in a fresh folder of this program, removed at its end.
+    static const bool prepared = [] {
+        testsupport::TestEnvironment::instance().prepare();
+        return true;
+    }();
     static std::set<long long> filled;
     (void)prepared;
-    PrivateDatabaseServer* server = PrivateDatabaseServer::shared(testsupport::ServerKind::PostgreSql, missing);
+    PrivateDatabaseServer* server = nullptr;
+    try {
+        server = PrivateDatabaseServer::shared(testsupport::ServerKind::PostgreSql, missing);
+    } catch (const std::exception& failure) {
+        missing = failure.what(); // installed, but it did not start
+    }
     if (server && filled.insert(rows).second) {
         const std::string schema = schemaOf(rows);
         server->execute("CREATE SCHEMA " + schema + "; CREATE TABLE " + schema +
