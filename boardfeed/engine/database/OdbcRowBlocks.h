@@ -22,12 +22,12 @@ constexpr std::size_t kLongestBoundText = 8190;
 // Reads all rows of an executed ODBC statement, of each only the columns named (letter case
 // aside), in blocks of rows into buffers bound once per column and reused for every block. The
 // values reach the rows as the driver's text: numbers as their digits, texts of wide columns
-// taken as UTF-16 and written as UTF-8, other texts as the driver's bytes. A null stays null, and
-// a value longer than its buffer (a column described shorter than its values) is fetched whole:
-// in blocks where the driver gives a single value of a row of a block, otherwise one row a fetch. A column the
-// statement does not give, and every failure of the driver, raise the database error. The statement's attributes for
-// block reads are put back and its columns unbound before the rows are handed over, also on failure. connection is the
-// statement's own, asked whether its driver reads a single value of a block.
+// taken as UTF-16 and written as UTF-8, other texts as the driver's bytes. A null stays null.
+// A value longer than its buffer is fetched whole: in blocks where every column's described
+// length fits its buffer and the driver gives a single value of a row of a block, otherwise with
+// one row a fetch. A column the statement does not give, and every failure of the driver, raise
+// the database error. The statement's attributes for block reads are put back and its columns
+// unbound before the rows are handed over, also on failure. connection is the statement's own.
 std::unique_ptr<ActivityRows> readRowBlocks(SQLHDBC connection, SQLHSTMT statement,
                                             const std::vector<std::string>& columns);
 
