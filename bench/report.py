@@ -34,10 +34,11 @@ RATIOS = [
     ("ReadPlainRoster", "PlainReadOfRosterBytes", "a plain read of the same bytes (a chunk at a time into one buffer)", "entries"),
     ("ReadPlainRoster", "PlainReadOfRosterLines", "a plain read of the same lines (a C++ stream split at each CR, every line kept)", "entries"),
     ("OpenActivityQuery", "SqliteShellExport", "the sqlite3 command-line export of the same statement", "rows"),
+    ("OdbcQueryAndWalk", "PsqlExport", "psql running the same statement into a file, on the same private PostgreSQL server", "rows"),
     ("WalkInWindow", "WalkWithoutWindow", "the same walk through the run control without a window", "rows"),
 ]
 GROWTH = [("ConvertFlatFile", "lines"), ("RawByteCopy", "lines"), ("ConversionWithoutEncoding", "lines"), ("OpenActivityQuery", "rows"),
-          ("SqliteShellExport", "rows"), ("WalkIntoFlatFile", "rows"), ("WalkWithoutWindow", "rows"),
+          ("SqliteShellExport", "rows"), ("OdbcQueryAndWalk", "rows"), ("PsqlExport", "rows"), ("WalkIntoFlatFile", "rows"), ("WalkWithoutWindow", "rows"),
           ("WalkInWindow", "rows")]
 
 
@@ -111,6 +112,8 @@ def main():
 
     if not chosen or "packet_encoder_bench" in chosen:
         memory_of_a_conversion(build)
+    if not chosen or "odbc_query_bench" in chosen:
+        memory_of_the_odbc_query(build)
     if not chosen or "continuous-run" in chosen:
         print(flush=True)
         subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "continuous-run.py"),
@@ -128,6 +131,28 @@ def memory_of_a_conversion(build):
                       ["--benchmark_filter=^ConvertFlatFile/%d$" % lines])
         peak = [e["peak_rss_kB"] for e in entries if e.get("run_type") == "iteration"]
         print("  ConvertFlatFile %9d lines: peak %.0f kB" % (lines, peak[0]))
+
+
+
+def memory_of_the_odbc_query(build):
+    """Peak resident memory of a process that runs the ODBC query of one size (its private
+    server is a process of its own), beside psql's for the same statement."""
+    print("\n=== Memory of the ODBC query (peak resident memory of a process that runs one size) ===")
+    program = os.path.join(build, "bench", "odbc_query_bench")
+    if not os.path.exists(program):
+        return
+    kept = {}
+    for rows in (1000, 8000, 80000):
+        entries = run(program, 1, ["--benchmark_filter=^(OdbcQueryAndWalk|PsqlExport)/%d/" % rows])
+        peaks = {e["run_name"].split("/")[0]: e["peak_rss_kB"] for e in entries
+                 if e.get("run_type") == "iteration" and not e.get("error_occurred")}
+        if not peaks:
+            print("  skipped: no private PostgreSQL server (see the benchmark's message above)")
+            return
+        kept[rows] = peaks["OdbcQueryAndWalk"]
+        print("  %6d rows: ODBC query and walk peak %.0f kB, psql peak %.0f kB" % (
+            rows, peaks["OdbcQueryAndWalk"], peaks["PsqlExport"]))
+    print("  growth from 1,000 to 80,000 rows: %.0f bytes a row" % ((kept[80000] - kept[1000]) * 1024 / 79000))
 
 
 if __name__ == "__main__":

@@ -2,13 +2,13 @@
 
 #include "boardfeed/engine/database/ActivityRows.h"
 #include "boardfeed/engine/database/DatabaseFailure.h"
+#include "boardfeed/engine/database/OdbcRowBlocks.h"
 
 #include "platform/qt/QtText.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QSqlResult>
 #include <QVariant>
 
@@ -26,21 +26,6 @@ namespace {
 {
     const std::string message = platform::fromQt(error.text().trimmed());
     failDatabase(message.empty() ? what : what + ": " + message);
-}
-
-// The text of a value as the database gives it; whole numbers without a detour through Qt's text.
-std::string textOf(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        return std::to_string(value.toLongLong());
-    case QMetaType::ULongLong:
-    case QMetaType::UInt:
-        return std::to_string(value.toULongLong());
-    default:
-        return platform::fromQt(value.toString());
-    }
 }
 
 // The ODBC handle behind one of Qt's objects (a driver's connection, a result's statement).
@@ -192,28 +177,7 @@ std::unique_ptr<ActivityRows> OdbcConnection::readRows(const std::string& sql, c
     if (!query.exec())
         fail("The activity query failed", query.lastError());
 
-    const QSqlRecord record = query.record();
-    std::vector<int> places;
-    for (const std::string& column : columns) {
-        const int place = record.indexOf(platform::toQt(column)); // letter case aside
-        if (place < 0)
-            failDatabase("The activity statement gives no column " + column);
-        places.push_back(place);
-    }
-
-    std::vector<ActivityRows::Value> values;
-    std::size_t rowCount = 0;
-    while (query.next()) {
-        ++rowCount;
-        for (const int place : places) {
-            const QVariant value = query.value(place);
-            values.push_back(value.isNull() ? std::nullopt : ActivityRows::Value(textOf(value)));
-        }
-    }
-    // A connection lost while reading ends the rows early; that is a failure, not a short result.
-    if (query.lastError().isValid())
-        fail("Reading the activity rows failed", query.lastError());
-    return std::make_unique<ActivityRows>(columns.size(), rowCount, std::move(values));
+    return readRowBlocks(odbcHandle(database_.driver()->handle()), statement, columns);
 }
 
 } // namespace boardfeed

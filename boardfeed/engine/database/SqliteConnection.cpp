@@ -140,20 +140,19 @@ std::unique_ptr<ActivityRows> SqliteConnection::readRows(const std::string& sql,
         failDatabase("The activity query failed: the statement is empty");
     const std::vector<int> places = placesOf(statement, columns);
 
-    std::vector<ActivityRows::Value> values;
-    std::size_t rowCount = 0;
+    auto rows = std::make_unique<ActivityRows>(columns.size());
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-        ++rowCount;
         for (const int place : places) {
             if (sqlite3_column_type(statement, place) == SQLITE_NULL) {
-                values.emplace_back();
+                rows->appendNull();
                 continue;
             }
             // The text first, then its length: asking for the text may make it.
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, place));
-            values.emplace_back(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, place))));
+            rows->appendText(std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, place))));
         }
+        rows->endRow();
     }
     // A failure while reading ends the rows early; that is a failure, not a short result.
     if (step == SQLITE_INTERRUPT)
@@ -161,7 +160,7 @@ std::unique_ptr<ActivityRows> SqliteConnection::readRows(const std::string& sql,
                      " s (QueryTimeoutSeconds in Boardfeed.conf)");
     if (step != SQLITE_DONE)
         fail("Reading the activity rows failed", handle_);
-    return std::make_unique<ActivityRows>(columns.size(), rowCount, std::move(values));
+    return rows;
 }
 
 } // namespace boardfeed

@@ -81,19 +81,33 @@ std::optional<std::string> numberTextOf(const std::string& value)
     return (negative ? "-" : " ") + whole + (fraction.empty() ? "" : "." + fraction);
 }
 
+// A whole number as databases give most numbers, already in its shortest form: "-" or a blank,
+// then digits without a zero in front.
+bool isPlainWholeNumber(const std::string& value)
+{
+    const std::size_t first = !value.empty() && value[0] == '-' ? 1 : 0;
+    return value.size() > first && value[first] != '0' &&
+           std::all_of(value.begin() + static_cast<std::ptrdiff_t>(first), value.end(), isDigit);
+}
+
 } // namespace
 
 std::string flatFileNumber(const std::optional<std::string>& value)
 {
     if (!value)
         return {};
+    if (isPlainWholeNumber(*value))
+        return (*value)[0] == '-' ? *value : " " + *value;
     return numberTextOf(*value).value_or(*value);
 }
 
 std::string activityLine(const ActivityRows& rows)
 {
-    return flatFileNumber(rows.value(SeverityColumn)) + ";" + flatFileNumber(rows.value(ActivityNumColumn)) + ";" +
-           rows.value(TimeOutColumn).value_or("");
+    std::string line = flatFileNumber(rows.value(SeverityColumn));
+    line.append(1, ';').append(flatFileNumber(rows.value(ActivityNumColumn))).append(1, ';');
+    if (const auto duration = rows.value(TimeOutColumn))
+        line.append(*duration);
+    return line;
 }
 
 std::string timeStampLine(const QDateTime& moment, const QLocale& locale)

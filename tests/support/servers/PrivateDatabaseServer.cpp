@@ -169,6 +169,11 @@ std::string PrivateDatabaseServer::dataSource() const { return "Activity" + kind
 
 std::string PrivateDatabaseServer::connectString() const { return "ODBC;DATABASE=activity;DSN=" + dataSource(); }
 
+std::string PrivateDatabaseServer::clientProgram() const
+{
+    return flavour_->clientCommand(folder_, port_, "activity").front();
+}
+
 std::string PrivateDatabaseServer::execute(const std::string& sql) { return executeOn("activity", sql); }
 
 std::string PrivateDatabaseServer::executeOn(const std::string& database, const std::string& sql)

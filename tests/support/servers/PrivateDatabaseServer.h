@@ -49,6 +49,9 @@ public:
     int port() const { return port_; }
     pid_t pid() const { return pid_; }
 
+    // The path of the server's own client program.
+    std::string clientProgram() const;
+
     // Runs SQL statements on the activity database as the server's administrator, through the
     // server's own client; returns what it printed (one line per row, fields tab-separated).
     // Throws std::runtime_error with the client's words when a statement fails.

@@ -29,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NumberCase{std::string("1"), " 1"}, NumberCase{std::string("123456"), " 123456"},
                       NumberCase{std::string("0"), " 0"}, NumberCase{std::string("-2"), "-2"},
                       NumberCase{std::string(" 7 "), " 7"}, NumberCase{std::string("007"), " 7"},
-                      NumberCase{std::string("+4"), " 4"},
+                      NumberCase{std::string("+4"), " 4"}, NumberCase{std::string("100"), " 100"},
+                      NumberCase{std::string("-120"), "-120"}, NumberCase{std::string("-0"), " 0"},
                       // Numbers that are not whole, as the number-to-text conversion writes them.
                       NumberCase{std::string("12.5"), " 12.5"}, NumberCase{std::string("123456.00"), " 123456"},
                       NumberCase{std::string("-3.0"), "-3"}, NumberCase{std::string("-0.50"), "-0.5"},
