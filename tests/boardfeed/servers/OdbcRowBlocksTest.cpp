@@ -8,6 +8,7 @@
 #include "boardfeed/engine/settings/DatabaseSettings.h"
 #include "platform/core/PlatformError.h"
 
+#include "ConnectedDatabase.h"
 #include "PrivateDatabaseServer.h"
 
 #include <gtest/gtest.h>
@@ -99,8 +100,8 @@ protected:
             server_->fillActivity(records());
             filled_[GetParam()] = true;
         }
-        connection_ = ActivityConnection::open({"", server_->connectString()},
-                                               boardfeed::Password(PrivateDatabaseServer::kPassword));
+        connection_ = enginetest::connected({"", server_->connectString()},
+                                            boardfeed::Password(PrivateDatabaseServer::kPassword));
     }
 
     std::vector<Row> rowsOf(const std::vector<std::string>& columns)
