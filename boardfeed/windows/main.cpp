@@ -11,6 +11,7 @@
 #include "boardfeed/engine/log/ProgramStartLine.h"
 #include "boardfeed/windows/CommandLine.h"
 #include "platform/core/ProgramControl.h"
+#include "platform/qt/DisplayCheck.h"
 #include "platform/qt/ProgramCommandLine.h"
 #include "platform/qt/ProgramEndRequests.h"
 #include "platform/qt/ProgramStart.h"
@@ -34,6 +35,11 @@ int main(int argc, char** argv)
     }
     if (commandLine.outcome == boardfeed::CommandLine::Outcome::ShowPacket)
         return boardfeed::showPacketFile(commandLine.text, std::cout, std::cerr);
+    // Only the window is left: without a display the toolkit would abort with a list of plugins.
+    if (!platform::hasDisplay(platform::argumentsOf(argc, argv))) {
+        std::fputs("Boardfeed: no display: set DISPLAY, or use QT_QPA_PLATFORM=offscreen with --start\n", stderr);
+        return platform::kNoDisplayExitCode;
+    }
 
     // Named before anything can be logged: the log file's folder may follow the name.
     QApplication::setApplicationName(QStringLiteral("Boardfeed"));

@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "Form1.h"
 
+#include "platform/qt/DisplayCheck.h"
 #include "platform/qt/ProgramCommandLine.h"
 #include "platform/qt/ProgramEndRequests.h"
 #include "platform/widgets/DesktopSeams.h"
@@ -20,6 +21,12 @@ int main(int argc, char** argv)
     if (!commandLine.runEditor) {
         std::fputs(commandLine.message.c_str(), commandLine.exitCode == 0 ? stdout : stderr);
         return commandLine.exitCode;
+    }
+    // Without a display the toolkit would abort with a list of plugins.
+    if (!platform::hasDisplay(platform::argumentsOf(argc, argv))) {
+        std::fputs("RosterManager: no display: set DISPLAY (or WAYLAND_DISPLAY) to the display to show the editor on\n",
+                   stderr);
+        return platform::kNoDisplayExitCode;
     }
 
     QApplication application(argc, argv);
