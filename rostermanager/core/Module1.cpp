@@ -24,7 +24,7 @@ std::string descriptionOrEmpty(const RosterClass& roster, int16_t line)
 
 } // namespace
 
-void Module1::SaveRosterArrays()
+bool Module1::SaveRosterArrays()
 {
     RosterClass roster(RosterVariant::Headed);
     roster.SetRosterName(CurrentRosterPath);
@@ -32,6 +32,7 @@ void Module1::SaveRosterArrays()
     for (int n = 1; n <= lines; ++n)
         roster.LoadIniTextArray(RosterTexts.at(n), RosterDescriptions.at(n), static_cast<int16_t>(n));
     roster.WriteRoster();
+    return roster.ReturnErrorCode() == 0;
 }
 
 void Module1::LoadRosterArrays()
@@ -39,7 +40,7 @@ void Module1::LoadRosterArrays()
     RosterClass roster(RosterVariant::Headed);
     roster.SetRosterName(CurrentRosterPath);
     roster.ReadRoster();
-    LoadedHeader = roster.GetIniDescription(0);
+    LoadedVerdict = verdictOf(roster);
     RosterLines = roster.GetNrLinesLoaded();
     if (RosterLines > RosterTexts.upperBound()) {
         RosterTexts.resizePreserve(RosterLines);

@@ -23,8 +23,8 @@ Form1::Form1(Module1& module, const std::string& rosterPath, QWidget* parent)
 {
     platform::readValueLabelsWithTheirNames();
     m_ui->setupUi(this);
-    // Enter stores the line; Escape ends the program as Exit does.
-    new platform::WindowKeys(*this, m_ui->Command1, m_ui->Command2);
+    // Enter stores the line. Escape does nothing: this is the main window, not a dialog.
+    new platform::WindowKeys(*this, m_ui->Command1, nullptr);
     connect(m_ui->Drive1, &platform::DriveListBox::Change, this, &Form1::Drive1_Change);
     connect(m_ui->Dir1, &platform::DirListBox::Change, this, &Form1::Dir1_Change);
     connect(m_ui->File1, &platform::FileListBox::Click, this, &Form1::File1_Click);
@@ -127,6 +127,14 @@ void Form1::Command5_Click()
     });
 }
 
-void Form1::Command2_Click() { platform::endProgram(); }
+void Form1::Command2_Click()
+{
+    bool mayEnd = false;
+    platform::runHandler([this, &mayEnd] {
+        mayEnd = editor_.MayEnd(lineNumber(), fromQt(m_ui->Text1->text()), fromQt(m_ui->Text3->text()));
+    });
+    if (mayEnd)
+        platform::endProgram();
+}
 
 } // namespace rostermanager
