@@ -52,7 +52,7 @@ int main(int argc, char** argv)
     // The real seams behind the logic: boxes and the file dialog, the credential store and the
     // start of the text editor.
     const platform::DesktopSeams desktop;
-    platform::setProgramStarter(&platform::startDetached);
+    platform::setProgramStarter(&platform::startWatched);
     boardfeed::KeychainCredentialStore credentials;
     boardfeed::setCredentialStore(&credentials);
 

@@ -121,12 +121,14 @@ public:
     struct Start {
         std::string program;
         std::vector<std::string> arguments;
+        platform::ProgramFailed onFailure; // the test calls it as the program's failure would
     };
 
     RecordProgramStarts()
     {
-        platform::setProgramStarter([this](const std::string& program, const std::vector<std::string>& arguments) {
-            starts.push_back({program, arguments});
+        platform::setProgramStarter([this](const std::string& program, const std::vector<std::string>& arguments,
+                                           const platform::ProgramFailed& onFailure) {
+            starts.push_back({program, arguments, onFailure});
         });
     }
     ~RecordProgramStarts() { platform::setProgramStarter(nullptr); }

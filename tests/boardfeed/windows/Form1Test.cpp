@@ -529,10 +529,11 @@ TEST_F(Form1Test, DisplayLogOpensTheFlatFileAsOneArgument)
 TEST_F(Form1Test, AnEditorThatCannotBeStartedIsShownInAMessageBox)
 {
     form.show();
-    platform::setProgramStarter([](const std::string&, const std::vector<std::string>&) {
-        throw platform::PlatformError(platform::ErrorNumber::ProgramStartFailed,
-                                      "The program xdg-open could not be started");
-    });
+    platform::setProgramStarter(
+        [](const std::string&, const std::vector<std::string>&, const platform::ProgramFailed&) {
+            throw platform::PlatformError(platform::ErrorNumber::ProgramStartFailed,
+                                          "The program xdg-open could not be started");
+        });
     find<QPushButton>("Command6")->click();
     platform::setProgramStarter(nullptr);
     ASSERT_EQ(boxes.notices.size(), 1u);
