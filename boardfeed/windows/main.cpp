@@ -43,6 +43,8 @@ int main(int argc, char** argv)
 
     // Named before anything can be logged: the log file's folder may follow the name.
     QApplication::setApplicationName(QStringLiteral("Boardfeed"));
+    // The windows' class (X) and application id (Wayland) match the menu entry (StartupWMClass=).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.wallboard.Boardfeed"));
     boardfeed::installLogHandler();
     QApplication application(argc, argv);
     boardfeed::logProgramStart(BOARDFEED_VERSION);

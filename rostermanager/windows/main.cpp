@@ -29,8 +29,11 @@ int main(int argc, char** argv)
         return platform::kNoDisplayExitCode;
     }
 
-    QApplication application(argc, argv);
+    // Named before the application object: the windows' class (X) and application id (Wayland)
+    // match the menu entry (StartupWMClass=).
     QApplication::setApplicationName(QStringLiteral("RosterManager"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.wallboard.RosterManager"));
+    QApplication application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(WALLBOARD_VERSION));
     QApplication::setWindowIcon(platform::programIcon(QStringLiteral("org.wallboard.RosterManager")));
     platform::endProgramOnRequest(application); // signals and the end of the session end it as Quit
