@@ -15,6 +15,7 @@
 #include "platform/qt/ProgramCommandLine.h"
 #include "platform/qt/ProgramEndRequests.h"
 #include "platform/qt/ProgramStart.h"
+#include "platform/widgets/ContrastStyle.h"
 #include "platform/widgets/DesktopSeams.h"
 #include "platform/widgets/ProgramIcon.h"
 
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     boardfeed::logProgramStart(BOARDFEED_VERSION);
     QApplication::setWindowIcon(platform::programIcon(QStringLiteral("org.wallboard.Boardfeed")));
+    platform::useContrastStyle();
     platform::endProgramOnRequest(application); // signals and the end of the session end it as Quit
 
     // The real seams behind the logic: boxes and the file dialog, the credential store and the

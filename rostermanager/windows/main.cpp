@@ -6,6 +6,7 @@
 #include "platform/qt/DisplayCheck.h"
 #include "platform/qt/ProgramCommandLine.h"
 #include "platform/qt/ProgramEndRequests.h"
+#include "platform/widgets/ContrastStyle.h"
 #include "platform/widgets/DesktopSeams.h"
 #include "platform/widgets/ProgramIcon.h"
 #include "rostermanager/core/Module1.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(WALLBOARD_VERSION));
     QApplication::setWindowIcon(platform::programIcon(QStringLiteral("org.wallboard.RosterManager")));
+    platform::useContrastStyle();
     platform::endProgramOnRequest(application); // signals and the end of the session end it as Quit
 
     // The real seams behind the logic: message boxes and the file dialog.
