@@ -61,6 +61,12 @@ void Form1::showBoxes(const EditorBoxes& boxes)
     m_ui->Text3->setText(toQt(boxes.Description));
 }
 
+void Form1::showNotice(const std::string& notice)
+{
+    m_ui->Label4->setText(toQt(notice));
+    m_ui->Label4->setVisible(!notice.empty());
+}
+
 int16_t Form1::lineNumber() const { return static_cast<int16_t>(m_ui->VScroll1->value()); }
 
 void Form1::Drive1_Change()
@@ -103,17 +109,18 @@ void Form1::Command1_Click()
 
 void Form1::Command3_Click()
 {
-    platform::runHandler(
-        [this] { editor_.WriteLines(lineNumber(), fromQt(m_ui->Text1->text()), fromQt(m_ui->Text3->text())); });
+    platform::runHandler([this] {
+        // Once written over, the file is a roster of this program's kind: the notice of the load is done.
+        if (editor_.WriteLines(lineNumber(), fromQt(m_ui->Text1->text()), fromQt(m_ui->Text3->text())))
+            showNotice(std::string());
+    });
 }
 
 void Form1::Command4_Click()
 {
     platform::runHandler([this] {
         showBoxes(editor_.LoadLines(lineNumber()));
-        const QString notice = toQt(editor_.LoadNotice());
-        m_ui->Label4->setText(notice);
-        m_ui->Label4->setVisible(!notice.isEmpty());
+        showNotice(editor_.LoadNotice());
     });
 }
 

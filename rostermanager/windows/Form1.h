@@ -34,6 +34,8 @@ protected:
 
 private:
     void showBoxes(const EditorBoxes& boxes);
+    // The notice under the buttons about the roster file; hidden while empty.
+    void showNotice(const std::string& notice);
     int16_t lineNumber() const;
 
     void Drive1_Change();

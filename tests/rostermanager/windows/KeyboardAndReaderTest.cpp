@@ -114,6 +114,12 @@ TEST_F(KeyboardAndReaderTest, ARosterWithoutHeaderLineIsNamedUnderTheButtons)
     EXPECT_TRUE(notice->isVisible());
     EXPECT_NE(notice->text().indexOf(QLatin1String("is not a roster of RosterManager")), -1)
         << notice->text().toStdString();
+
+    // Written over after the question, it is a roster of RosterManager: the notice goes.
+    boxes.yesNoAnswers = {true};
+    click("Command3");
+    EXPECT_EQ(boxes.yesNoQuestions.size(), 1u);
+    EXPECT_FALSE(notice->isVisible());
 }
 
 TEST_F(KeyboardAndReaderTest, EveryControlHasANameForAScreenReaderAndEachValueSaysWhatItIs)
