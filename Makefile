@@ -54,9 +54,12 @@ fuzz: deps
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) -- --no-print-directory
 	@scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
-# The Debian package of the suite, in the build folder.
+# The Debian package of the suite, in the build folder, then checked as a packager would: its
+# control fields, its files against the install tree's, and lintian (skipped, with a word,
+# without Debian's package tools).
 package: build
 	@cd $(BUILD_DIR) && cpack
+	@dist/tests/check-package.sh $(BUILD_DIR) || [ $$? -eq 77 ]
 
 # The programs build only themselves, their libraries and the sample data tool: no test program.
 run: configure

@@ -36,6 +36,11 @@ struct NoBoxes : platform::MessageBoxes {
     ~NoBoxes() override { platform::setMessageBoxes(nullptr); }
     void showOk(const std::string&) override {}
     void showOk(const std::string&, const std::string&) override {}
+    void showInformation(const std::string&) override {}
+    platform::SaveAnswer askSaveDiscardCancel(const std::string&, const std::string&) override
+    {
+        return platform::SaveAnswer::Cancel;
+    }
     platform::MessageBoxAnswer askAbortRetryIgnore(const std::string&, const std::string&) override
     {
         return platform::MessageBoxAnswer::Ignore;

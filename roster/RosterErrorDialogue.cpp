@@ -41,11 +41,16 @@ void RosterClass::ErrorMsgbox() const
 
 void RosterClass::ShowStatus() const
 {
-    platform::messageBoxes().showOk(std::string("Current Mode=") + std::to_string(CurrentMode) + '\r' +
-                                    "File is INI open =" + flagText(FileIsOpen) + '\r' + "Current File Handle = #" +
-                                    std::to_string(FileNr) + '\r' +
-                                    "Display error message boxes=" + flagText(ShowMessageBoxes) + '\r' +
-                                    "I/O Error Code =" + std::to_string(ErrorCode) + '\r' + "I/O Error = " + ErrorText);
+    // The report tells of a failure only when one was recorded.
+    const std::string report = std::string("Current Mode=") + std::to_string(CurrentMode) + '\r' +
+                               "File is INI open =" + flagText(FileIsOpen) + '\r' + "Current File Handle = #" +
+                               std::to_string(FileNr) + '\r' +
+                               "Display error message boxes=" + flagText(ShowMessageBoxes) + '\r' +
+                               "I/O Error Code =" + std::to_string(ErrorCode) + '\r' + "I/O Error = " + ErrorText;
+    if (ErrorCode == 0)
+        platform::messageBoxes().showInformation(report);
+    else
+        platform::messageBoxes().showOk(report);
 }
 
 int16_t RosterClass::ReturnErrorCode() const { return ErrorCode; }

@@ -1,5 +1,7 @@
 #include "EscapedText.h"
 
+#include "SignCodePage.h"
+
 namespace boardfeed {
 
 std::string escapedText(std::string_view bytes, Escaping escaping)
@@ -8,11 +10,11 @@ std::string escapedText(std::string_view bytes, Escaping escaping)
     std::string shown;
     shown.reserve(bytes.size());
     for (const unsigned char byte : bytes) {
-        const bool control = byte < 0x20 || byte == 0x7F;
+        const bool unshown = byte < 0x20 || byte == 0x7F || signCharacter(byte) == 0;
         if (escaping == Escaping::Terminal && (byte == '\\' || byte == '"')) {
             shown += '\\';
             shown += static_cast<char>(byte);
-        } else if (control || (escaping == Escaping::Terminal && byte > 0x7F)) {
+        } else if (unshown || (escaping == Escaping::Terminal && byte > 0x7F)) {
             shown += "\\x";
             shown += kHexDigits[byte >> 4];
             shown += kHexDigits[byte & 0xF];

@@ -59,7 +59,7 @@ DataSourceSetup::DataSourceSetup(StoredPasswords& passwords) : passwords_(passwo
             fields.password = lookup.password;
             loadedFromStore_ = true;
         } else if (lookup.status == CredentialStatus::Unavailable) {
-            storeNotice_ = "The system's credential store is not available (" + lookup.storeMessage +
+            storeNotice_ = "The system's credential store is not available (" + unavailableReason(lookup.storeMessage) +
                            "). To keep the password for later runs, start Boardfeed in a desktop session with a "
                            "running secret service, such as GNOME Keyring or KWallet. A password entered here can "
                            "be used for this run only; it is never written to a file.";
@@ -159,9 +159,12 @@ DataSourceSetup::OkAnswer DataSourceSetup::ok()
     const bool storing = passwordNeedsStoring();
     if (storing) {
         std::string storeMessage;
-        if (!credentialStore().write(fields.dataSourceName, fields.password, storeMessage))
+        if (!credentialStore().write(fields.dataSourceName, fields.password, storeMessage)) {
+            // Asked once a run for each data source: the answer stands for the rest of the run.
+            if (passwords_.ThisRunOnlyChosen(fields.dataSourceName))
+                return okForThisRunOnly();
             return {Outcome::StoreUnavailable,
-                    "The system's credential store is not available (" + storeMessage +
+                    "The system's credential store is not available (" + unavailableReason(storeMessage) +
                         "), so the password cannot be kept for later runs: for that, start Boardfeed in a desktop "
                         "session with a running secret service, such as GNOME Keyring or KWallet. It is never "
                         "written to a file." +
@@ -169,6 +172,7 @@ DataSourceSetup::OkAnswer DataSourceSetup::ok()
                                                "it again at the next start."
                                              : "") +
                         "\n\nUse the password for this run only?"};
+        }
     }
     OkAnswer answer = save();
     // From now on the stored password counts, not one given earlier for this run only.

@@ -52,7 +52,8 @@ public:
     std::string test(const PendingQuery::WhileWaiting& whileWaiting = {}) const;
 
     // "OK": saves the settings, the database's and the run's, and puts the password into the
-    // credential store.
+    // credential store. Where the store is unavailable and the user chose earlier in this run to
+    // use a password of this data source for this run only, that choice stands: no question.
     OkAnswer ok();
     // After StoreUnavailable, the user's "yes": saves the settings and keeps the password in
     // memory for this run only.

@@ -59,6 +59,18 @@ std::string commandLineOf(const EditorCommand& command)
     return line;
 }
 
+// What the user reads when the editor does not show the flat file: the failure with the command
+// as typed, the flat file's full path on a line of its own to copy, and where another editor is
+// chosen.
+std::string editorFailure(const std::string& failure, const std::string& flatFile)
+{
+    std::string message = failure + "\nThe flat file: " + flatFile;
+#ifndef Q_OS_WIN
+    message += "\nThe setting Editor in " + platform::fromQt(openSettings()->fileName()) + " chooses another.";
+#endif
+    return message;
+}
+
 } // namespace
 
 void MainWindowActions::DisplayLog() const
@@ -72,16 +84,21 @@ void MainWindowActions::DisplayLog() const
     EditorCommand command = textEditorCommand();
     // The path goes as an absolute one, so that a path that begins with "-" reaches the editor as a
     // file, never as an option.
-    command.Arguments.push_back(std::filesystem::absolute(platform::toNativePath(module_.LogFileName)).string());
+    const std::string flatFile = std::filesystem::absolute(platform::toNativePath(module_.LogFileName)).string();
+    command.Arguments.push_back(flatFile);
     try {
-        platform::startProgram(command.Program, command.Arguments);
+        // An editor that starts and then finds nothing to show the file with (xdg-open without a
+        // desktop's editor) ends with an exit code: that is told too, once it has ended.
+        const std::string typed = commandLineOf(command);
+        platform::startProgram(command.Program, command.Arguments, [typed, flatFile](const std::string& why) {
+            platform::messageBoxes().showOk(
+                editorFailure("The text editor failed: " + typed + " " + why + ".", flatFile));
+        });
     } catch (const platform::PlatformError& failure) {
-        std::string message =
-            "The text editor could not be started: " + commandLineOf(command) + " (" + failure.description() + ").";
-#ifndef Q_OS_WIN
-        message += " The setting Editor in " + platform::fromQt(openSettings()->fileName()) + " chooses another.";
-#endif
-        throw platform::PlatformError(failure.number(), message);
+        throw platform::PlatformError(failure.number(),
+                                      editorFailure("The text editor could not be started: " + commandLineOf(command) +
+                                                        " (" + failure.description() + ").",
+                                                    flatFile));
     }
 }
 

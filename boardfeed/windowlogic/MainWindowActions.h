@@ -40,8 +40,9 @@ public:
     // Makes stream n (1 to 20) the current stream; the next refresh writes its flat file.
     StreamShown SelectStream(int16_t n);
     // Opens the current stream's flat file in the system text editor, the path handed over as
-    // one argument and never through a shell. Raises PlatformError when it cannot be started. A
-    // stream without a flat file says so in a box and starts nothing.
+    // one argument and never through a shell. Raises PlatformError when it cannot be started; an
+    // editor that ends with a failure later is told in a box. Both name the command and the flat
+    // file's full path. A stream without a flat file says so in a box and starts nothing.
     void DisplayLog() const;
 
 private:

@@ -2,6 +2,8 @@
 
 #include "ui_BoardPreview.h"
 
+#include "boardfeed/core/SignCodePage.h"
+
 #include "platform/core/DriveMapping.h"
 #include "platform/qt/QtText.h"
 #include "platform/widgets/WindowFit.h"
@@ -42,6 +44,8 @@ BoardPreview::BoardPreview(std::string packetPath, QWidget* parent)
     m_ui->Grid1->setFont(sign);
     m_ui->Grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_ui->Grid1->horizontalHeader()->setStretchLastSection(true);
+    // Tab and Shift+Tab go on to the next control, as everywhere; the arrows move in the rows.
+    m_ui->Grid1->setTabKeyNavigation(false);
 
     settle_->setSingleShot(true);
     settle_->setInterval(kSettleMs);
@@ -108,7 +112,8 @@ void BoardPreview::showPicture()
         };
         cell(Marker, shown.sound ? QString() : kDamagedMarker);
         cell(Number, toQt(shown.number));
-        cell(Text, toQt(shown.text));
+        // The sign shows each byte as one character of its code page, never as UTF-8.
+        cell(Text, QString::fromStdU16String(signText(shown.text)));
         cell(Checksum, toQt(shown.checksum));
         cell(Fault, toQt(shown.fault));
     }

@@ -228,8 +228,7 @@ void Form1::SetBeatColour(BeatColour colour)
 
 void Form1::ShowRunStatus(const std::string& status, const std::string& details, BoardHealth health)
 {
-    m_ui->Data1->setText(toQt(status));
-    m_ui->Data1->setToolTip(toQt(boardNamed(details, "\n")));
+    m_ui->Data1->setStatus(toQt(status), toQt(boardNamed(details, "\n")));
     const bool stale = health == BoardHealth::Stale;
     m_ui->Data1->setStyleSheet(stale ? QStringLiteral("color: %1;").arg(platform::failureColour(palette()).name())
                                      : QString());

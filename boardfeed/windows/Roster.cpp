@@ -41,8 +41,8 @@ Roster::Roster(Module1& module, std::function<void()> showMainWindow, QWidget* p
       streams_(*m_ui->Slider1, *m_ui->HScroll1, [this](int n) { Slider1_Change(n); }), configuration_(module),
       showMainWindow_(std::move(showMainWindow))
 {
-    // The banner asks for Exit: Enter presses it, and Escape leaves as Exit does, saving.
-    new platform::WindowKeys(*this, m_ui->Command2, m_ui->Command2);
+    // The banner asks for Exit: Enter presses it. Escape is Cancel, as in every dialog.
+    new platform::WindowKeys(*this, m_ui->Command2, m_ui->Command5);
     connectControls();
 }
 

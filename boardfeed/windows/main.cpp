@@ -17,9 +17,11 @@
 #include "boardfeed/windows/CommandLine.h"
 #include "platform/core/ProcessLock.h"
 #include "platform/core/ProgramControl.h"
+#include "platform/qt/DisplayCheck.h"
 #include "platform/qt/ProgramCommandLine.h"
 #include "platform/qt/ProgramEndRequests.h"
 #include "platform/qt/ProgramStart.h"
+#include "platform/widgets/ContrastStyle.h"
 #include "platform/widgets/DesktopSeams.h"
 #include "platform/widgets/ProgramIcon.h"
 
@@ -44,10 +46,14 @@ int main(int argc, char** argv)
     boardfeed::board::setCurrent(commandLine.board);
     if (commandLine.outcome == boardfeed::CommandLine::Outcome::ShowPacket)
         return boardfeed::showPacketFile(commandLine.text, std::cout, std::cerr);
-    // Named before any file is: the log file's folder may follow the name.
-    QApplication::setApplicationName(QStringLiteral("Boardfeed"));
     if (commandLine.outcome == boardfeed::CommandLine::Outcome::Status)
         return boardfeed::printBoardStatus(commandLine.board, std::cout, std::cerr);
+    // Only the window is left: without a display the toolkit would abort with a list of plugins.
+    if (!platform::hasDisplay(platform::argumentsOf(argc, argv))) {
+        std::fputs("Boardfeed: no display: set DISPLAY, or use QT_QPA_PLATFORM=offscreen with --start
+", stderr);
+        return platform::kNoDisplayExitCode;
+    }
 
     // A run started at once is refused before it writes anything of the board another one feeds.
     if (commandLine.options.start && !commandLine.options.singleShot) {
@@ -55,23 +61,29 @@ int main(int argc, char** argv)
         platform::ProcessLock lock = platform::ProcessLock::take(boardfeed::boardlock::lockFileOf(packetPath));
         if (lock.outcome() == platform::ProcessLock::Outcome::HeldByAnother) {
             std::cerr << "Boardfeed: Start refused: " << boardfeed::boardlock::refusalOf(lock, packetPath)
-                      << " - the program ends\n";
-            return EXIT_FAILURE;
+                      << " - the program ends
+                         ";
+                return EXIT_FAILURE;
         }
         if (lock.held())
             boardfeed::boardlock::keepForTheRun(std::move(lock));
     }
 
+    // Named before anything can be logged: the log file's folder may follow the name.
+    QApplication::setApplicationName(QStringLiteral("Boardfeed"));
+    // The windows' class (X) and application id (Wayland) match the menu entry (StartupWMClass=).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.wallboard.Boardfeed"));
     boardfeed::installLogHandler();
     QApplication application(argc, argv);
     boardfeed::logProgramStart(BOARDFEED_VERSION);
     QApplication::setWindowIcon(platform::programIcon(QStringLiteral("org.wallboard.Boardfeed")));
+    platform::useContrastStyle();
     platform::endProgramOnRequest(application); // signals and the end of the session end it as Quit
 
     // The real seams behind the logic: boxes and the file dialog, the credential store and the
     // start of the text editor.
     const platform::DesktopSeams desktop;
-    platform::setProgramStarter(&platform::startDetached);
+    platform::setProgramStarter(&platform::startWatched);
     boardfeed::KeychainCredentialStore credentials;
     boardfeed::setCredentialStore(&credentials);
 

@@ -22,6 +22,11 @@ done
 
 desktop-file-validate "$prefix"/share/applications/*.desktop \
   "$prefix"/share/doc/wallboard/examples/*.desktop || fail "desktop-file-validate"
+# The windows' class is the program's name (its application name): docks match them by it.
+for entry in "$prefix"/share/applications/*.desktop; do
+  program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+  grep -qx "StartupWMClass=$program" "$entry" || fail "$(basename "$entry") has no StartupWMClass=$program"
+done
 appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml || fail "appstreamcli validate"
 # The tree as a whole: each metainfo's launchable desktop entry and its icon are found.
 appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tree"

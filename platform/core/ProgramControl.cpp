@@ -54,11 +54,11 @@ AtProgramEnd::~AtProgramEnd()
 
 void setProgramEnder(ProgramEnder ender) { installedEnder() = std::move(ender); }
 
-void startProgram(const std::string& program, const std::vector<std::string>& arguments)
+void startProgram(const std::string& program, const std::vector<std::string>& arguments, const ProgramFailed& onFailure)
 {
     if (!installedStarter())
         throw std::logic_error("no program starter is installed");
-    installedStarter()(program, arguments);
+    installedStarter()(program, arguments, onFailure);
 }
 
 void setProgramStarter(ProgramStarter starter) { installedStarter() = std::move(starter); }

@@ -30,11 +30,19 @@ private:
 using ProgramEnder = std::function<void()>;
 void setProgramEnder(ProgramEnder ender);
 
-// Starts another program with its arguments, each handed over as one argument and never through
-// a shell, in a normal window, without waiting. Raises PlatformError when it cannot be started.
-void startProgram(const std::string& program, const std::vector<std::string>& arguments);
+// What is told, later and from the event loop, when a started program fails: why, such as "ended
+// with exit code 3".
+using ProgramFailed = std::function<void(const std::string& why)>;
 
-using ProgramStarter = std::function<void(const std::string&, const std::vector<std::string>&)>;
+// Starts another program with its arguments, each handed over as one argument and never through
+// a shell, in a normal window, without waiting. Raises PlatformError when it cannot be started;
+// onFailure, when given, hears of its failure once it has ended with one. The program goes on
+// when this one ends.
+void startProgram(const std::string& program, const std::vector<std::string>& arguments,
+                  const ProgramFailed& onFailure = {});
+
+using ProgramStarter =
+    std::function<void(const std::string&, const std::vector<std::string>&, const ProgramFailed& onFailure)>;
 // Each program's main installs the real start; tests install one that records the command line.
 void setProgramStarter(ProgramStarter starter);
 

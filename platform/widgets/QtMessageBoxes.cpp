@@ -20,6 +20,13 @@ QString displayed(const std::string& text)
     return shown;
 }
 
+// A box whose text the user can select with the mouse or the keyboard and copy.
+int shownAndAnswered(QMessageBox& box)
+{
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    return box.exec();
+}
+
 } // namespace
 
 // Each box carries the icon of its kind, so that an error never looks like a question. A box
@@ -28,26 +35,48 @@ QString displayed(const std::string& text)
 void QtMessageBoxes::showOk(const std::string& text)
 {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), displayed(text), QMessageBox::Ok);
-    box.exec();
+    shownAndAnswered(box);
+}
+
+void QtMessageBoxes::showInformation(const std::string& text)
+{
+    QMessageBox box(QMessageBox::Information, QApplication::applicationName(), displayed(text), QMessageBox::Ok);
+    shownAndAnswered(box);
 }
 
 void QtMessageBoxes::showOk(const std::string& text, const std::string& title)
 {
     QMessageBox box(QMessageBox::Warning, toQt(title), displayed(text), QMessageBox::Ok);
-    box.exec();
+    shownAndAnswered(box);
 }
 
 bool QtMessageBoxes::askYesNo(const std::string& text, const std::string& title)
 {
     QMessageBox box(QMessageBox::Question, toQt(title), displayed(text), QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return shownAndAnswered(box) == QMessageBox::Yes;
+}
+
+SaveAnswer QtMessageBoxes::askSaveDiscardCancel(const std::string& text, const std::string& title)
+{
+    QMessageBox box(QMessageBox::Question, toQt(title), displayed(text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (shownAndAnswered(box)) {
+    case QMessageBox::Save:
+        return SaveAnswer::Save;
+    case QMessageBox::Discard:
+        return SaveAnswer::Discard;
+    default:
+        return SaveAnswer::Cancel;
+    }
 }
 
 MessageBoxAnswer QtMessageBoxes::askAbortRetryIgnore(const std::string& text, const std::string& title)
 {
     AbortRetryIgnoreBox box(displayed(text), toQt(title));
-    box.exec();
+    shownAndAnswered(box);
     return box.answer();
 }
 

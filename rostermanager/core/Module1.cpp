@@ -32,7 +32,7 @@ void checkNotThePacketFile(const std::string& path)
 
 } // namespace
 
-void Module1::SaveRosterArrays()
+bool Module1::SaveRosterArrays()
 {
     checkNotThePacketFile(CurrentRosterPath);
     RosterClass roster(RosterVariant::Headed);
@@ -41,6 +41,7 @@ void Module1::SaveRosterArrays()
     for (int n = 1; n <= lines; ++n)
         roster.LoadIniTextArray(RosterTexts.at(n), RosterDescriptions.at(n), static_cast<int16_t>(n));
     roster.WriteRoster();
+    return roster.ReturnErrorCode() == 0;
 }
 
 void Module1::LoadRosterArrays()
@@ -48,7 +49,7 @@ void Module1::LoadRosterArrays()
     RosterClass roster(RosterVariant::Headed);
     roster.SetRosterName(CurrentRosterPath);
     roster.ReadRoster();
-    LoadedHeader = roster.GetIniDescription(0);
+    LoadedVerdict = verdictOf(roster);
     RosterLines = roster.GetNrLinesLoaded();
     if (RosterLines > RosterTexts.upperBound()) {
         RosterTexts.resizePreserve(RosterLines);

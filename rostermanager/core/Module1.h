@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RosterKind.h"
+
 #include "platform/core/CheckedArray.h"
 
 #include <cstdint>
@@ -20,14 +22,14 @@ public:
     platform::CheckedArray<std::string> RosterDescriptions{kInitialTopLine};
     int16_t RosterLines = 1;
     std::string CurrentRosterPath;
-    // The first line of the file that LoadRosterArrays read last, taken as its header line;
-    // empty when the file held no line or could not be read.
-    std::string LoadedHeader;
+    // What the file that LoadRosterArrays read last turned out to be.
+    RosterVerdict LoadedVerdict;
 
-    // Writes lines 1 to RosterLines to CurrentRosterPath, replacing its contents. Neither this nor
-    // CreateSpareRoster writes over the packet file of the wall board (C:/Wall.pak): they raise
-    // PlatformError (SuiteFile) naming both files instead.
-    void SaveRosterArrays();
+    // Writes lines 1 to RosterLines to CurrentRosterPath, replacing its contents; false when a
+    // step of the roster object failed. Neither this nor CreateSpareRoster writes over the packet
+    // file of the wall board (C:/Wall.pak): they raise PlatformError (SuiteFile) naming both files
+    // instead.
+    bool SaveRosterArrays();
     // Reads CurrentRosterPath into lines 1 to n and makes RosterLines n. Lines above n keep
     // their contents; arrays too short for the file grow to hold every line.
     void LoadRosterArrays();

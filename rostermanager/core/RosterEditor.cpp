@@ -1,6 +1,9 @@
 #include "RosterEditor.h"
 
 #include "Module1.h"
+#include "RosterKind.h"
+
+#include "platform/core/MessageBoxes.h"
 
 namespace rostermanager {
 
@@ -12,8 +15,8 @@ constexpr char kNativeSeparator = '\\';
 constexpr char kNativeSeparator = '/';
 #endif
 
-// How every header line that RosterManager writes begins.
-const std::string kHeaderStart = ";Ini File =";
+// The title of the editor's questions: the window's caption.
+const std::string kEditorTitle = "Roster Manager";
 
 } // namespace
 
@@ -44,31 +47,56 @@ EditorBoxes RosterEditor::ShowLine(int16_t lineNumber)
 
 void RosterEditor::AddLine(int16_t lineNumber, const std::string& text, const std::string& description)
 {
-    module_.RosterTexts.at(lineNumber) = text;
-    module_.RosterDescriptions.at(lineNumber) = description;
+    std::string& storedText = module_.RosterTexts.at(lineNumber);
+    std::string& storedDescription = module_.RosterDescriptions.at(lineNumber);
+    if (storedText != text || storedDescription != description)
+        unwritten_ = true;
+    storedText = text;
+    storedDescription = description;
 }
 
-void RosterEditor::WriteLines(int16_t lineNumber, const std::string& text, const std::string& description)
+bool RosterEditor::WriteLines(int16_t lineNumber, const std::string& text, const std::string& description)
 {
     AddLine(lineNumber, text, description);
-    module_.SaveRosterArrays();
+    const std::string& path = module_.CurrentRosterPath;
+    const RosterVerdict target = verdictOfFile(path);
+    if ((target.kind == RosterKind::Plain || target.kind == RosterKind::Foreign) &&
+        !platform::messageBoxes().askYesNo(rosterNotice(path, target) + "\n\nWrite over " + path + " all the same?",
+                                           kEditorTitle))
+        return false;
+    if (module_.SaveRosterArrays())
+        unwritten_ = false;
+    return true;
 }
 
 EditorBoxes RosterEditor::LoadLines(int16_t lineNumber)
 {
     module_.LoadRosterArrays();
+    unwritten_ = false;
     return ShowLine(lineNumber);
 }
 
-std::string RosterEditor::LoadNotice() const
+std::string RosterEditor::LoadNotice() const { return rosterNotice(module_.CurrentRosterPath, module_.LoadedVerdict); }
+
+bool RosterEditor::MayEnd(int16_t lineNumber, const std::string& text, const std::string& description)
 {
-    const std::string& header = module_.LoadedHeader;
-    if (header.empty() || header.compare(0, kHeaderStart.size(), kHeaderStart) == 0)
-        return {};
-    return module_.CurrentRosterPath + " has no header line (\"" + kHeaderStart +
-           "...\"): it is a roster of Boardfeed, such as C:/Wall.ini. Its first line was taken as the "
-           "header, so each line shows the description of the next entry; Write would add a header line that "
-           "Boardfeed reads as a description.";
+    if (!unwritten_)
+        return true;
+    switch (platform::messageBoxes().askSaveDiscardCancel("Save the changes to " + module_.CurrentRosterPath + "?",
+                                                          kEditorTitle)) {
+    case platform::SaveAnswer::Save:
+        if (!WriteLines(lineNumber, text, description))
+            return false;
+        if (unwritten_)
+            platform::messageBoxes().showOk("The lines could not be written to " + module_.CurrentRosterPath +
+                                            ": the program goes on, so that they are not lost.");
+        return !unwritten_;
+    case platform::SaveAnswer::Discard:
+        return true;
+    case platform::SaveAnswer::Cancel:
+        break;
+    }
+    return false;
 }
 
 PickedFile RosterEditor::PickFile(const std::string& folder, const std::string& fileName)

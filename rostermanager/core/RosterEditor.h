@@ -41,14 +41,23 @@ public:
     EditorBoxes ShowLine(int16_t lineNumber);
     // Stores the two boxes as line lineNumber.
     void AddLine(int16_t lineNumber, const std::string& text, const std::string& description);
-    // Stores the two boxes, then writes lines 1 to RosterLines to the current roster file.
-    void WriteLines(int16_t lineNumber, const std::string& text, const std::string& description);
+    // Stores the two boxes, then writes lines 1 to RosterLines to the current roster file. A file
+    // there that is not a roster of RosterManager is written over only when the user says so.
+    // True when the lines were written.
+    bool WriteLines(int16_t lineNumber, const std::string& text, const std::string& description);
     // Loads the current roster file, then shows line lineNumber again.
     EditorBoxes LoadLines(int16_t lineNumber);
     // What the window says about the file loaded last: empty, or that it has no header line (a
     // roster of Boardfeed, such as C:/Wall.ini), so that its first line was taken as the header
-    // and every line shows the description of the entry after it.
+    // and every line shows the description of the entry after it, or that it is no roster at all.
     std::string LoadNotice() const;
+    // Whether a line was stored by Add (or by Write, before a refused write) that no write has
+    // written since, nor a load replaced.
+    bool HasUnwrittenLines() const { return unwritten_; }
+    // The end of the program by Exit or the window's frame, with the boxes as they are: asks
+    // "Save the changes to <file>?" while lines are unwritten. Save writes as Write does. True
+    // when the program may end.
+    bool MayEnd(int16_t lineNumber, const std::string& text, const std::string& description);
 
     // A file picked in the file list: its full path as the line's text, always joined with one
     // native separator (so a file in a drive's root gives two in a row), and its bare name as
@@ -58,6 +67,7 @@ public:
 private:
     Module1& module_;
     std::string startRosterPath_;
+    bool unwritten_ = false;
 };
 
 } // namespace rostermanager

@@ -23,8 +23,8 @@ Form1::Form1(Module1& module, const std::string& rosterPath, QWidget* parent)
 {
     platform::readValueLabelsWithTheirNames();
     m_ui->setupUi(this);
-    // Enter stores the line; Escape ends the program as Exit does.
-    new platform::WindowKeys(*this, m_ui->Command1, m_ui->Command2);
+    // Enter stores the line. Escape does nothing: this is the main window, not a dialog.
+    new platform::WindowKeys(*this, m_ui->Command1, nullptr);
     connect(m_ui->Drive1, &platform::DriveListBox::Change, this, &Form1::Drive1_Change);
     connect(m_ui->Dir1, &platform::DirListBox::Change, this, &Form1::Dir1_Change);
     connect(m_ui->File1, &platform::FileListBox::Click, this, &Form1::File1_Click);
@@ -59,6 +59,12 @@ void Form1::showBoxes(const EditorBoxes& boxes)
     m_ui->Text2->setText(toQt(boxes.LineNumber));
     m_ui->Text1->setText(toQt(boxes.Text));
     m_ui->Text3->setText(toQt(boxes.Description));
+}
+
+void Form1::showNotice(const std::string& notice)
+{
+    m_ui->Label4->setText(toQt(notice));
+    m_ui->Label4->setVisible(!notice.empty());
 }
 
 int16_t Form1::lineNumber() const { return static_cast<int16_t>(m_ui->VScroll1->value()); }
@@ -103,17 +109,18 @@ void Form1::Command1_Click()
 
 void Form1::Command3_Click()
 {
-    platform::runHandler(
-        [this] { editor_.WriteLines(lineNumber(), fromQt(m_ui->Text1->text()), fromQt(m_ui->Text3->text())); });
+    platform::runHandler([this] {
+        // Once written over, the file is a roster of this program's kind: the notice of the load is done.
+        if (editor_.WriteLines(lineNumber(), fromQt(m_ui->Text1->text()), fromQt(m_ui->Text3->text())))
+            showNotice(std::string());
+    });
 }
 
 void Form1::Command4_Click()
 {
     platform::runHandler([this] {
         showBoxes(editor_.LoadLines(lineNumber()));
-        const QString notice = toQt(editor_.LoadNotice());
-        m_ui->Label4->setText(notice);
-        m_ui->Label4->setVisible(!notice.isEmpty());
+        showNotice(editor_.LoadNotice());
     });
 }
 
@@ -127,6 +134,14 @@ void Form1::Command5_Click()
     });
 }
 
-void Form1::Command2_Click() { platform::endProgram(); }
+void Form1::Command2_Click()
+{
+    bool mayEnd = false;
+    platform::runHandler([this, &mayEnd] {
+        mayEnd = editor_.MayEnd(lineNumber(), fromQt(m_ui->Text1->text()), fromQt(m_ui->Text3->text()));
+    });
+    if (mayEnd)
+        platform::endProgram();
+}
 
 } // namespace rostermanager

@@ -20,7 +20,7 @@ class Module1;
 // The roster editor, the program's start-up window: numbered lines of a roster file, each a
 // file path picked from the drive, directory and file lists and a description. The window only
 // wires its controls to RosterEditor; it loads at its first showing, and closing it through its
-// frame ends the program as "&Exit" does.
+// frame ends the program as "&Exit" does: after asking whether to save lines stored but not written.
 class Form1 : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +34,8 @@ protected:
 
 private:
     void showBoxes(const EditorBoxes& boxes);
+    // The notice under the buttons about the roster file; hidden while empty.
+    void showNotice(const std::string& notice);
     int16_t lineNumber() const;
 
     void Drive1_Change();
@@ -44,7 +46,7 @@ private:
     void Command3_Click();
     void Command4_Click();
     void Command5_Click();
-    [[noreturn]] void Command2_Click();
+    void Command2_Click();
 
     Module1& module_;
     RosterEditor editor_;

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #ifndef _WIN32
 #include "FileSizeLimit.h"
@@ -32,6 +33,20 @@ TEST(RosterErrorDialogue, NoticeAndStatusReportBeforeAnyFailure)
     EXPECT_EQ(boxes.notices[0], "File I/O  Error 0  Sucessfull");
     EXPECT_EQ(boxes.notices[1], "Current Mode=0\rFile is INI open =False\rCurrent File Handle = #0\r"
                                 "Display error message boxes=False\rI/O Error Code =0\rI/O Error = Sucessfull");
+    EXPECT_EQ(boxes.informationNotices, std::vector<std::string>{boxes.notices[1]})
+        << "the report of no error is information, the error notice is not";
+}
+
+TEST(RosterErrorDialogue, TheStatusReportAfterAFailureIsAnError)
+{
+    ScriptedMessageBoxes boxes;
+    RosterClass roster(RosterVariant::Plain);
+    roster.SetRosterName("C:/absent.ini");
+    roster.ReadRoster();
+    roster.ShowStatus();
+    ASSERT_EQ(boxes.notices.size(), 1u);
+    EXPECT_NE(boxes.notices[0].find("I/O Error Code =" + kNotFound + "\r"), std::string::npos) << boxes.notices[0];
+    EXPECT_TRUE(boxes.informationNotices.empty());
 }
 
 TEST(RosterErrorDialogue, RetryAsksAgainUntilTheFileAppears)

@@ -30,6 +30,11 @@ public:
     ~ScriptedMessageBoxes() override { platform::setMessageBoxes(nullptr); }
 
     void showOk(const std::string& text) override { notices.push_back(text); }
+    void showInformation(const std::string& text) override
+    {
+        notices.push_back(text);
+        informationNotices.push_back(text);
+    }
     void showOk(const std::string& text, const std::string& title) override
     {
         notices.push_back(text);
@@ -44,6 +49,16 @@ public:
         const bool yes = yesNoAnswers.front();
         yesNoAnswers.pop_front();
         return yes;
+    }
+
+    platform::SaveAnswer askSaveDiscardCancel(const std::string& text, const std::string& title) override
+    {
+        saveQuestions.push_back({text, title});
+        if (saveAnswers.empty())
+            throw std::logic_error("unexpected question: " + text);
+        const platform::SaveAnswer answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        return answer;
     }
 
     platform::MessageBoxAnswer askAbortRetryIgnore(const std::string& text, const std::string& title) override
@@ -61,10 +76,13 @@ public:
     std::deque<platform::MessageBoxAnswer> answers;
     std::function<void()> beforeAnswer; // runs while the question is shown
     std::deque<bool> yesNoAnswers;      // true for Yes
-    std::vector<std::string> notices;
-    std::vector<std::string> noticeTitles; // of the notices shown with a title, in their order
+    std::deque<platform::SaveAnswer> saveAnswers;
+    std::vector<std::string> notices;            // every box with an OK button, in its order
+    std::vector<std::string> informationNotices; // those of them that tell of no failure
+    std::vector<std::string> noticeTitles;       // of the notices shown with a title, in their order
     std::vector<Question> questions;
     std::vector<Question> yesNoQuestions;
+    std::vector<Question> saveQuestions;
 };
 
 // A file-open dialog whose choices come from a script; nothing scripted means cancel.
@@ -103,12 +121,14 @@ public:
     struct Start {
         std::string program;
         std::vector<std::string> arguments;
+        platform::ProgramFailed onFailure; // the test calls it as the program's failure would
     };
 
     RecordProgramStarts()
     {
-        platform::setProgramStarter([this](const std::string& program, const std::vector<std::string>& arguments) {
-            starts.push_back({program, arguments});
+        platform::setProgramStarter([this](const std::string& program, const std::vector<std::string>& arguments,
+                                           const platform::ProgramFailed& onFailure) {
+            starts.push_back({program, arguments, onFailure});
         });
     }
     ~RecordProgramStarts() { platform::setProgramStarter(nullptr); }

@@ -23,6 +23,11 @@ public:
     virtual bool write(const std::string& account, const std::string& password, std::string& storeMessage) = 0;
 };
 
+// Why the store is unavailable, for the user: its own words, or "no credential store is running"
+// where they say nothing (no text, or a bare "Unknown error", as a desktop without a secret
+// service gives).
+std::string unavailableReason(const std::string& storeMessage);
+
 // Passwords are kept under this service name, one entry per data source.
 inline constexpr const char* kCredentialService = "wallboard-boardfeed";
 

@@ -10,6 +10,7 @@ namespace boardfeed {
 
 void StoredPasswords::UseForThisRun(std::string dataSourceName, std::string password)
 {
+    thisRunOnlyChosen_.insert(dataSourceName);
     thisRun_ = ThisRun{std::move(dataSourceName), std::move(password)};
 }
 

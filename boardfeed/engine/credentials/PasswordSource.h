@@ -3,6 +3,7 @@
 #include "boardfeed/core/query/Password.h"
 
 #include <optional>
+#include <set>
 #include <string>
 
 namespace boardfeed {
@@ -33,6 +34,12 @@ public:
 
     // Uses `password` for `dataSourceName` until the program ends, before asking the store.
     void UseForThisRun(std::string dataSourceName, std::string password);
+    // Whether the user chose, in this run, to use a password of `dataSourceName` for this run
+    // only: the question is not asked again for it.
+    bool ThisRunOnlyChosen(const std::string& dataSourceName) const
+    {
+        return thisRunOnlyChosen_.count(dataSourceName) != 0;
+    }
     // From now on the credential store counts again, not a password given for this run only.
     void ForgetThisRun() { thisRun_.reset(); }
 
@@ -42,6 +49,7 @@ private:
         std::string password;
     };
     std::optional<ThisRun> thisRun_;
+    std::set<std::string> thisRunOnlyChosen_;
 };
 
 } // namespace boardfeed

@@ -39,10 +39,17 @@ void OutageLog::Failed(const std::string& reason)
     if (!UnderWay()) {
         since_ = now;
         lastReminder_ = now;
+        reason_ = reason;
         const QString begins = QStringLiteral("Board stale: ") + toQt(reason);
         qCWarning(boardfeedLog).noquote() << begins;
         keepAtTopOfLogFiles(begins +
                             QStringLiteral(" [repeated at the top of every log file until the board is live again]"));
+        return;
+    }
+    if (reason != reason_) {
+        reason_ = reason;
+        qCWarning(boardfeedLog).noquote()
+            << "Board still stale since" << since_.toString(Qt::ISODate) << "for another reason:" << toQt(reason);
         return;
     }
     if (lastReminder_.secsTo(now) < kReminderEverySeconds)

@@ -8,9 +8,9 @@
 namespace boardfeed {
 
 // What the log says of an outage, a time in which the board is not fed: one warning when it
-// begins, at most one reminder an hour while it lasts, and one line with its length when the
-// board is live again. Its first line is repeated at the top of every new log file until it ends,
-// so that rotation never takes away where it began.
+// begins, one when its reason changes (so that the log has every text the strip shows), at most
+// one reminder an hour while it lasts, and one line with its length when the board is live again. Its first line is
+// repeated at the top of every new log file until it ends, so that rotation never takes away where it began.
 class OutageLog {
 public:
     using Clock = std::function<QDateTime()>;
@@ -35,6 +35,7 @@ private:
     Clock clock_;
     QDateTime since_;
     QDateTime lastReminder_;
+    std::string reason_; // the last reason logged
 };
 
 // How long from one time to another, as the log and the strip say it: "45 s", "12 min",

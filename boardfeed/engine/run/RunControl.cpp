@@ -303,6 +303,15 @@ void RunControl::Refresh(bool firstOfRun)
     took.start();
     const std::string flatFile = platform::toNativePath(module_.FlatFileName);
     const std::string packetFile = platform::toNativePath(module_.PacketPath);
+    if (module_.FlatFileName.empty()) {
+        // A stream without a flat file, chosen during the run: the board shows what it holds,
+        // nothing, and the run says why.
+        module_.CycleDone = true;
+        refreshed_.reset();
+        gate_.Force();
+        report_.BoardEmptied("stream " + std::to_string(module_.StreamIndex) + " has no flat file");
+        return;
+    }
     try {
         module_.CheckFlatFilePath();
     } catch (const PlatformError& failure) {

@@ -121,6 +121,11 @@ void RunReport::RefreshFailed(const std::string& failure)
                              " - the board keeps the last good refresh; the next refresh tries again");
 }
 
+void RunReport::BoardEmptied(const std::string& why)
+{
+    ShowFailure("the board is empty because " + why, "Refresh: the board is empty because " + why);
+}
+
 void RunReport::StartFailed(const std::string& failure, bool retrying)
 {
     ShowFailure(failure, "Start failed: " + failure + (retrying ? " - trying again at every tick" : ""));

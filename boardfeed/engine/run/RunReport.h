@@ -36,6 +36,9 @@ public:
     void Refreshed(int rows, qint64 milliseconds);
     // A refresh that left the flat file, and so the board, as the last good refresh made them.
     void RefreshFailed(const std::string& failure);
+    // A refresh that found nothing to write, the reason given (a stream without a flat file): the
+    // board is empty.
+    void BoardEmptied(const std::string& why);
     // The database could not be opened at Start; retrying: the run tries again at every tick.
     void StartFailed(const std::string& failure, bool retrying);
     // A Start that found no run to make (no stream to write, another program feeds the board):

@@ -264,3 +264,52 @@ TEST_F(DataSourceSetupTest, AFailedOpenWithAPasswordTellsTheFailureWithoutThePas
 }
 
 } // namespace
+
+namespace {
+
+// Without a store the question comes once a run for each data source, and its reason is the
+// store's own message, or that no store is running where the message says nothing.
+TEST_F(DataSourceSetupTest, WithoutAStoreTheQuestionComesOnceARunForEachDataSource)
+{
+    store.available = false;
+    const struct {
+        const char* message;
+        const char* reason;
+    } reasons[] = {{"Unknown error", "(no credential store is running)"},
+                   {"", "(no credential store is running)"},
+                   {"The name org.freedesktop.secrets was not provided", "(The name org.freedesktop.secrets was not "
+                                                                         "provided)"}};
+    for (const auto& r : reasons) {
+        SCOPED_TRACE(r.message);
+        store.unavailableMessage = r.message;
+        datasourcetest::setDatabaseSettings("Activity", "ODBC;DSN=Activity");
+        DataSourceSetup setup(passwords);
+        EXPECT_NE(setup.storeNotice().find(std::string("credential store is not available ") + r.reason),
+                  std::string::npos)
+            << setup.storeNotice();
+        enterOdbcSource(setup, "Activity");
+        const DataSourceSetup::OkAnswer asked = setup.ok();
+        EXPECT_EQ(asked.outcome, Outcome::StoreUnavailable);
+        EXPECT_NE(asked.message.find(std::string("credential store is not available ") + r.reason), std::string::npos)
+            << asked.message;
+    }
+
+    DataSourceSetup first(passwords);
+    enterOdbcSource(first, kOdbcSource);
+    ASSERT_EQ(first.ok().outcome, Outcome::StoreUnavailable);
+    ASSERT_EQ(first.okForThisRunOnly().outcome, Outcome::Saved);
+
+    // The dialog opened again in the same run, a new password for the same data source: no question.
+    DataSourceSetup again(passwords);
+    again.fields.password = "another secret";
+    EXPECT_EQ(again.ok().outcome, Outcome::Saved);
+    EXPECT_EQ(passwords.passwordFor(datasourcetest::settingsFor(kOdbcSource)).reveal(), "another secret");
+    EXPECT_EQ(datasourcetest::filesHolding("another secret"), std::vector<std::string>{});
+
+    // Another data source is asked about in its turn.
+    DataSourceSetup other(passwords);
+    enterOdbcSource(other, "Other");
+    EXPECT_EQ(other.ok().outcome, Outcome::StoreUnavailable);
+}
+
+} // namespace

@@ -56,10 +56,11 @@ TEST_F(DisplayLog, APathThatBeginsWithAMinusReachesTheEditorAsAnAbsolutePath)
 TEST_F(DisplayLog, AnEditorThatCannotStartIsNamedWithTheSettingThatChoosesAnother)
 {
     boardfeed::openSettings()->setValue(QStringLiteral("Editor"), QStringLiteral("no-such-editor --new"));
-    platform::setProgramStarter([](const std::string& program, const std::vector<std::string>&) {
-        throw platform::PlatformError(platform::ErrorNumber::ProgramStartFailed,
-                                      "The program " + program + " could not be started");
-    });
+    platform::setProgramStarter(
+        [](const std::string& program, const std::vector<std::string>&, const platform::ProgramFailed&) {
+            throw platform::PlatformError(platform::ErrorNumber::ProgramStartFailed,
+                                          "The program " + program + " could not be started");
+        });
     module.LogFileName = "C:/my logs/flat.txt";
     try {
         actions.DisplayLog();
@@ -72,8 +73,32 @@ TEST_F(DisplayLog, AnEditorThatCannotStartIsNamedWithTheSettingThatChoosesAnothe
         EXPECT_NE(message.find("could not be started"), std::string::npos) << message;
         EXPECT_NE(message.find("The setting Editor in "), std::string::npos) << message;
         EXPECT_NE(message.find("Boardfeed.conf chooses another."), std::string::npos) << message;
+        EXPECT_NE(message.find("\nThe flat file: " + path + "\n"), std::string::npos) << message;
     }
     platform::setProgramStarter(nullptr);
+}
+
+// An editor that starts and then ends with a failure (xdg-open where the desktop has no editor
+// for text) is told in a box, with the command and the flat file's full path.
+TEST_F(DisplayLog, AnEditorThatFailsOnceStartedIsToldWithTheCommandAndThePath)
+{
+    testsupport::RecordProgramStarts starts;
+    testsupport::ScriptedMessageBoxes boxes;
+    module.LogFileName = "C:/flat.txt";
+    actions.DisplayLog();
+    ASSERT_EQ(starts.starts.size(), 1u);
+    EXPECT_TRUE(boxes.notices.empty()) << "nothing is told while the editor runs";
+    ASSERT_TRUE(starts.starts[0].onFailure);
+    starts.starts[0].onFailure("ended with exit code 3");
+    const std::string path = testsupport::TestEnvironment::instance().nativeOnDrive('c', "flat.txt");
+    ASSERT_EQ(boxes.notices.size(), 1u);
+    EXPECT_EQ(boxes.notices[0].rfind("The text editor failed: xdg-open " + path +
+                                         " ended with exit code 3.\n"
+                                         "The flat file: " +
+                                         path + "\n",
+                                     0),
+              0u)
+        << boxes.notices[0];
 }
 #endif
 

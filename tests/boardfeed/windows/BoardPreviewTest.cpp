@@ -7,7 +7,9 @@
 #include "TestEnvironment.h"
 #include "WindowTestSupport.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -96,5 +98,45 @@ TEST_F(BoardPreviewTest, AMissingPacketFileSaysSoAndIsShownOnceItIsWritten)
 }
 
 TEST_F(BoardPreviewTest, FitsSmallScreens) { testsupport::expectFitsTheSmallScreens(preview); }
+
+} // namespace
+
+namespace {
+
+// The sign's bytes as the sign shows them: one character of its code page each, so that a lone
+// 0xE9 is an e acute and the two bytes of UTF-8's are two characters.
+TEST_F(BoardPreviewTest, EachByteIsOneCharacterOfTheSignsCodePage)
+{
+    testsupport::putBytes("Wall.pak", recordOf("caf\xE9", " 0") + recordOf("\xC3\xA9t\xE9", " 0") +
+                                          recordOf("\x80 \x81 \x1B!", " 0"));
+    preview.show();
+    const auto* grid = windowtest::control<QTableWidget>(preview, "Grid1");
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("caf\u00E9"));
+    EXPECT_EQ(grid->item(1, 2)->text(), QStringLiteral("\u00C3\u00A9t\u00E9"));
+    EXPECT_EQ(grid->item(2, 2)->text(), QStringLiteral("\u20AC \\x81 \\x1B!"));
+}
+
+// Tab and Shift+Tab leave the rows for the button and back; Escape closes the window.
+TEST_F(BoardPreviewTest, TabLeavesTheRowsAndEscapeCloses)
+{
+    testsupport::putBytes("Wall.pak", recordOf("1;2;3", " 17") + recordOf("7;8;9", " 35"));
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    auto* grid = windowtest::control<QTableWidget>(preview, "Grid1");
+    auto* close = windowtest::control<QPushButton>(preview, "Command1");
+    grid->setFocus();
+    grid->setCurrentCell(0, 2);
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_TRUE(close->hasFocus());
+    QTest::keyClick(close, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_FALSE(grid->hasFocus());
+    EXPECT_EQ(grid->currentRow(), 0) << "Tab never moved in the rows";
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(preview.isVisible());
+}
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/core/PlatformError.h"
 #include "platform/core/SequentialFiles.h"
+#include "platform/widgets/StatusStrip.h"
 
 #include "Scripted.h"
 #include "TestEnvironment.h"
@@ -533,10 +534,11 @@ TEST_F(Form1Test, DisplayLogOpensTheFlatFileAsOneArgument)
 TEST_F(Form1Test, AnEditorThatCannotBeStartedIsShownInAMessageBox)
 {
     form.show();
-    platform::setProgramStarter([](const std::string&, const std::vector<std::string>&) {
-        throw platform::PlatformError(platform::ErrorNumber::ProgramStartFailed,
-                                      "The program xdg-open could not be started");
-    });
+    platform::setProgramStarter(
+        [](const std::string&, const std::vector<std::string>&, const platform::ProgramFailed&) {
+            throw platform::PlatformError(platform::ErrorNumber::ProgramStartFailed,
+                                          "The program xdg-open could not be started");
+        });
     find<QPushButton>("Command6")->click();
     platform::setProgramStarter(nullptr);
     ASSERT_EQ(boxes.notices.size(), 1u);
@@ -676,6 +678,55 @@ TEST_F(Form1LongWalkTest, StopDuringTheWalkEndsItAfterTheCurrentStep)
     EXPECT_EQ(text("Label1_0"), numberIn(lines[50]));
     EXPECT_EQ(windowtest::packetRecords(), 51u);
     EXPECT_FALSE(visible("Command4"));
+}
+
+} // namespace
+
+namespace {
+
+// A long error, such as PostgreSQL's of three lines, fills the status strip's two lines and no
+// more: the window and every other control keep their size and place, and the whole text is in
+// the tooltip and for the screen reader.
+TEST_F(Form1Test, AThreeLineErrorKeepsTheWindowAndItsControlsWhereTheyWere)
+{
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QApplication::processEvents();
+    const QSize windowSize = form.size();
+    std::map<std::string, QRect> places;
+    for (QWidget* widget : form.findChildren<QWidget*>())
+        if (!widget->objectName().isEmpty() && widget->isVisible())
+            places[widget->objectName().toStdString()] = QRect(widget->mapTo(&form, QPoint()), widget->size());
+    auto* strip = find<platform::StatusStrip>("Data1");
+
+    const QString error = QStringLiteral(
+        "Board stale since 08:30:15: Error 300: The activity database cannot be opened: connection to server at "
+        "\"db.example.org\" (192.0.2.7), port 5432 failed: FATAL:  password authentication failed for user "
+        "\"board\"\nconnection to server at \"db.example.org\" (192.0.2.7), port 5432 failed: FATAL:  no "
+        "pg_hba.conf entry for host \"192.0.2.1\", user \"board\", database \"activity\", no encryption\n"
+        "[unixODBC]could not connect to server (no good refresh yet)");
+    strip->setStatus(error, QStringLiteral("Packet file: C:/Wall.pak"));
+    QApplication::processEvents();
+
+    EXPECT_EQ(form.size(), windowSize);
+    for (const auto& [name, place] : places) {
+        const QWidget* widget = form.findChild<QWidget*>(QString::fromStdString(name));
+        EXPECT_EQ(QRect(widget->mapTo(&form, QPoint()), widget->size()), place) << name;
+    }
+    const QStringList lines = strip->shownLines();
+    ASSERT_EQ(lines.size(), platform::StatusStrip::kLines);
+    EXPECT_TRUE(lines.back().endsWith(QChar(0x2026))) << lines.back().toStdString();
+    for (const QString& line : lines)
+        EXPECT_LE(strip->fontMetrics().horizontalAdvance(line), strip->contentsRect().width()) << line.toStdString();
+    EXPECT_EQ(strip->text(), error);
+    EXPECT_EQ(strip->toolTip(), error + QStringLiteral("\nPacket file: C:/Wall.pak"));
+
+    // A text that fits is shown whole.
+    const QString shortStatus = QStringLiteral("Rows of the Start at 08:30:15 (0 s ago)");
+    strip->setStatus(shortStatus, QString());
+    EXPECT_EQ(strip->shownLines().join(QLatin1Char(' ')), shortStatus);
+    EXPECT_EQ(strip->toolTip(), shortStatus);
+    EXPECT_EQ(form.size(), windowSize);
 }
 
 } // namespace

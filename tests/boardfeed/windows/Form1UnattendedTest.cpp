@@ -90,7 +90,8 @@ TEST_F(Form1UnattendedTest, StartWithStreamTwoRunsThatStreamAndTheStripTellsTheR
     EXPECT_EQ(windowtest::rowsOf("flat2.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"}));
     EXPECT_EQ(windowtest::packetRecords(), 3u);
     EXPECT_TRUE(data1()->text().startsWith("Rows of the Start at ")) << data1()->text().toStdString();
-    EXPECT_TRUE(data1()->toolTip().startsWith("3 rows, written ")) << data1()->toolTip().toStdString();
+    EXPECT_TRUE(data1()->toolTip().startsWith(data1()->text() + QStringLiteral("\n3 rows, written ")))
+        << data1()->toolTip().toStdString();
     EXPECT_TRUE(data1()->toolTip().endsWith(QString::fromStdString("Packet file: " + testsupport::onDrive("Wall.pak"))))
         << data1()->toolTip().toStdString();
     EXPECT_FALSE(visible("Command4"));

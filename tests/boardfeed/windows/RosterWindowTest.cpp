@@ -137,20 +137,33 @@ TEST_F(RosterTest, EveryControlHasANameForAScreenReaderAndEachValueSaysWhatItIs)
 
 TEST_F(RosterTest, FitsSmallScreens) { testsupport::expectFitsTheSmallScreens(window); }
 
-// The banner asks for Exit: Enter presses it, and Escape leaves as Exit does, saving the boxes.
-TEST_F(RosterTest, EnterAndEscapeLeaveAsExitDoes)
+// The banner asks for Exit: Enter presses it, saving the boxes. Escape is Cancel: it leaves the
+// roster file byte for byte as it was.
+TEST_F(RosterTest, EnterLeavesAsExitDoesAndEscapeAsCancel)
 {
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
-        SCOPED_TRACE(key);
+    struct KeyCase {
+        Qt::Key key;
+        const char* box;
+        bool saves;
+    };
+    for (const KeyCase& c : {KeyCase{Qt::Key_Return, "Text1", true}, KeyCase{Qt::Key_Escape, "Text3", false}}) {
+        SCOPED_TRACE(c.key);
+        const std::string before = bytesOf("Wall.ini");
         window.show();
-        QLineEdit* path = find<QLineEdit>("Text1");
-        path->setFocus();
-        path->setText(QStringLiteral("C:/typed%1.txt").arg(key));
-        QTest::keyClick(path, key);
+        QLineEdit* box = find<QLineEdit>(c.box);
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("typed"));
+        const std::string typed = box->text().toStdString();
+        QTest::keyClick(box, c.key);
         EXPECT_FALSE(window.isVisible());
         boardfeed::Module1 reader;
         reader.LoadStreamTable();
-        EXPECT_EQ(reader.StreamFile.at(1), QStringLiteral("C:/typed%1.txt").arg(key).toStdString());
+        if (c.saves) {
+            EXPECT_EQ(reader.StreamFile.at(1), typed);
+        } else {
+            EXPECT_EQ(bytesOf("Wall.ini"), before);
+            EXPECT_EQ(module.StreamDescription.at(1), typed) << "the change stays in memory, as after Cancel";
+        }
     }
     EXPECT_EQ(mainWindowShown, 2);
 }

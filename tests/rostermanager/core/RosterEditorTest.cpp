@@ -2,11 +2,13 @@
 // module state and the roster file.
 #include "rostermanager/core/RosterEditor.h"
 #include "rostermanager/core/Module1.h"
+#include "rostermanager/core/RosterKind.h"
 
 #include "platform/core/PlatformError.h"
 
 #include "CaseNames.h"
 #include "RosterManagerTestSupport.h"
+#include "Scripted.h"
 
 #include <gtest/gtest.h>
 
@@ -199,20 +201,28 @@ TEST_F(RosterEditorTest, LinesWithoutADescriptionLineLoadWithAnEmptyOne)
     EXPECT_EQ(module.RosterDescriptions.at(3), "");
 }
 
-// Boardfeed's roster has no header line: its first description is taken as the header, and the
-// editor says so. A file with its header, an empty file or none at all gives no notice.
-TEST_F(RosterEditorTest, AFileWithoutAHeaderLineIsNamedInTheLoadNotice)
+// What a loaded file is, and what the editor says under its buttons about it: Boardfeed's roster
+// has no header line, so its first line is taken as the header; a file that is no roster at all
+// is named as such. A file with its header, an empty file or none at all gives no notice.
+TEST_F(RosterEditorTest, TheLoadNoticeNamesFilesThatAreNoRosterOfItsKind)
 {
+    using rostermanager::RosterKind;
     const struct {
         const char* name;
         std::optional<std::string> bytes; // nothing: no such file
-        bool notice;
+        RosterKind kind;
+        const char* notice; // what the notice says after the path; empty: no notice
     } cases[] = {
-        {"plain.ini", line(";One") + line("a.txt") + line(";Two") + line("b.txt"), true},
-        {"textfirst.ini", line("a.txt") + line(";One"), true},
-        {"headed.ini", headedFileOf("C:\\headed.ini", 2), false},
-        {"emptyfile.ini", std::string(), false},
-        {"nofile.ini", std::nullopt, false},
+        {"plain.ini", line(";One") + line("a.txt") + line(";Two") + line("b.txt"), RosterKind::Plain,
+         " has no header line"},
+        {"textfirst.ini", line("a.txt") + line(";One"), RosterKind::Plain, " has no header line"},
+        {"headed.ini", headedFileOf("C:\\headed.ini", 2), RosterKind::Headed, ""},
+        {"emptyfile.ini", std::string(), RosterKind::Nothing, ""},
+        {"nofile.ini", std::nullopt, RosterKind::Nothing, ""},
+        {"php.ini", line("[PHP]") + line("; About php.ini") + line("engine = On") + line("precision = 14"),
+         RosterKind::Foreign, " is not a roster of RosterManager: it has no header line"},
+        {"unpaired.ini", headedFileOf("C:\\unpaired.ini", 1) + line("t2"), RosterKind::Foreign,
+         " is not a roster of RosterManager: its lines are not pairs"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,14 +230,87 @@ TEST_F(RosterEditorTest, AFileWithoutAHeaderLineIsNamedInTheLoadNotice)
         if (c.bytes)
             putBytes(c.name, *c.bytes);
         editor.LoadLines(1);
+        EXPECT_EQ(module.LoadedVerdict.kind, c.kind);
+        EXPECT_EQ(rostermanager::verdictOfFile(module.CurrentRosterPath).kind, c.kind);
         const std::string notice = editor.LoadNotice();
-        if (c.notice) {
-            EXPECT_NE(notice.find("C:\\" + std::string(c.name) + " has no header line"), std::string::npos) << notice;
-            EXPECT_NE(notice.find("Boardfeed"), std::string::npos) << notice;
+        if (*c.notice) {
+            EXPECT_EQ(notice.rfind("C:\\" + std::string(c.name) + c.notice, 0), 0u) << notice;
         } else {
             EXPECT_EQ(notice, "");
         }
     }
+}
+
+// Write over a file that is no roster of RosterManager asks first; No leaves it byte for byte.
+TEST_F(RosterEditorTest, WriteAsksBeforeItWritesOverAFileThatIsNoRoster)
+{
+    testsupport::ScriptedMessageBoxes boxes;
+    const std::string foreign = line("[PHP]") + line("engine = On") + line("precision = 14");
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        useRosterFile("php.ini");
+        putBytes("php.ini", foreign);
+        boxes.yesNoAnswers = {yes};
+        EXPECT_EQ(editor.WriteLines(1, "C:/a.txt", ";A"), yes);
+        EXPECT_EQ(bytesOf("php.ini") == foreign, !yes);
+        EXPECT_EQ(editor.HasUnwrittenLines(), !yes);
+        EXPECT_NE(boxes.yesNoQuestions.back().text.find("C:\\php.ini is not a roster of RosterManager"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(boxes.yesNoQuestions.size(), 2u);
+    // RosterManager's own roster, or none yet, is written without a question.
+    editor.WriteLines(1, "C:/b.txt", ";B");
+    useRosterFile("new.ini");
+    editor.WriteLines(1, "C:/b.txt", ";B");
+    EXPECT_EQ(boxes.yesNoQuestions.size(), 2u);
+}
+
+// The end of the program with lines stored and not written: Save writes as Write does, Discard
+// ends without writing, Cancel keeps the program. Without such lines nothing is asked.
+TEST_F(RosterEditorTest, TheEndAsksOnlyWhileStoredLinesAreUnwritten)
+{
+    using platform::SaveAnswer;
+    testsupport::ScriptedMessageBoxes boxes;
+    const struct {
+        const char* what;
+        std::optional<SaveAnswer> answer; // nothing: no line stored, no question
+        bool ends;
+        bool written;
+    } cases[] = {
+        {"nothing stored", std::nullopt, true, false},
+        {"save", SaveAnswer::Save, true, true},
+        {"discard", SaveAnswer::Discard, true, false},
+        {"cancel", SaveAnswer::Cancel, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Module1 state;
+        RosterEditor ending(state);
+        ending.Load();
+        state.CurrentRosterPath = "C:\\ending.ini";
+        std::remove(onDrive("ending.ini").c_str());
+        boxes.saveQuestions.clear();
+        if (c.answer) {
+            ending.AddLine(1, "C:/stored.txt", ";Stored");
+            boxes.saveAnswers = {*c.answer};
+        }
+        EXPECT_EQ(ending.MayEnd(1, "C:/shown.txt", ";Shown"), c.ends);
+        EXPECT_EQ(boxes.saveQuestions.size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_EQ(boxes.saveQuestions[0].text, "Save the changes to C:\\ending.ini?");
+        }
+        EXPECT_EQ(existsOnDrive("ending.ini"), c.written);
+        if (c.written) {
+            EXPECT_EQ(bytesOf("ending.ini"), line(";Ini File =C:\\ending.ini") + line(";Shown") + line("C:/shown.txt"));
+        }
+    }
+    // Storing what is stored already, and a load, leave nothing unwritten.
+    editor.AddLine(1, "", "");
+    EXPECT_FALSE(editor.HasUnwrittenLines());
+    editor.AddLine(1, "C:/x.txt", "");
+    useRosterFile("nofile.ini");
+    editor.LoadLines(1);
+    EXPECT_FALSE(editor.HasUnwrittenLines());
 }
 
 TEST(PickFile, JoinsFolderAndNameWithOneNativeSeparatorEvenAtTheRoot)

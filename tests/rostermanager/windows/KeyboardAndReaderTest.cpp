@@ -4,12 +4,14 @@
 #include "RosterManagerTestSupport.h"
 #include "WindowWalk.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -47,14 +49,41 @@ TEST_F(KeyboardAndReaderTest, TheLineNumberMovesByArrowAndPageKeys)
     }
 }
 
-TEST_F(KeyboardAndReaderTest, EnterStoresTheLineAndEscapeEndsTheProgramAsExitDoes)
+// Escape does nothing in the main window: a line stored and not written is still there.
+TEST_F(KeyboardAndReaderTest, EnterStoresTheLineAndEscapeLeavesTheProgramRunning)
 {
     type("Text1", "C:/entered.txt");
     QTest::keyClick(control<QLineEdit>("Text1"), Qt::Key_Return);
     EXPECT_EQ(module.RosterTexts.at(1), "C:/entered.txt");
 
     testsupport::CatchProgramEnd catchEnd;
-    EXPECT_THROW(QTest::keyClick(control<QLineEdit>("Text3"), Qt::Key_Escape), testsupport::ProgramEnded);
+    EXPECT_NO_THROW(QTest::keyClick(control<QLineEdit>("Text3"), Qt::Key_Escape));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(module.RosterTexts.at(1), "C:/entered.txt");
+    EXPECT_TRUE(boxes.saveQuestions.empty());
+}
+
+// Exit and the window's frame with a line stored and not written ask first; Cancel keeps the
+// program, Save writes as Write does and ends it.
+TEST_F(KeyboardAndReaderTest, ExitWithAStoredLineAsksWhetherToSaveIt)
+{
+    std::remove(onDrive("my.ini").c_str());
+    type("Text1", "C:/entered.txt");
+    click("Command1");
+    testsupport::CatchProgramEnd catchEnd;
+
+    boxes.saveAnswers = {platform::SaveAnswer::Cancel};
+    QCloseEvent close;
+    EXPECT_NO_THROW(QApplication::sendEvent(&form, &close));
+    EXPECT_FALSE(close.isAccepted());
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(boxes.saveQuestions.size(), 1u);
+    EXPECT_EQ(boxes.saveQuestions[0].text, "Save the changes to c:\\my.ini?");
+    EXPECT_FALSE(existsOnDrive("my.ini"));
+
+    boxes.saveAnswers = {platform::SaveAnswer::Save};
+    EXPECT_THROW(control<QPushButton>("Command2")->click(), testsupport::ProgramEnded);
+    EXPECT_EQ(bytesOf("my.ini"), line(";Ini File =c:\\my.ini") + line(";") + line("C:/entered.txt"));
 }
 
 TEST_F(KeyboardAndReaderTest, EscapeInTheChooserGoesBackToTheEditorAsExitDoes)
@@ -78,6 +107,18 @@ TEST_F(KeyboardAndReaderTest, ARosterWithoutHeaderLineIsNamedUnderTheButtons)
 
     putBytes("board.ini", headedFileOf("C:\\board.ini", 1));
     click("Command4");
+    EXPECT_FALSE(notice->isVisible());
+
+    putBytes("board.ini", line("[PHP]") + line("; a comment") + line("engine = On") + line("short_open_tag = Off"));
+    click("Command4");
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_NE(notice->text().indexOf(QLatin1String("is not a roster of RosterManager")), -1)
+        << notice->text().toStdString();
+
+    // Written over after the question, it is a roster of RosterManager: the notice goes.
+    boxes.yesNoAnswers = {true};
+    click("Command3");
+    EXPECT_EQ(boxes.yesNoQuestions.size(), 1u);
     EXPECT_FALSE(notice->isVisible());
 }
 

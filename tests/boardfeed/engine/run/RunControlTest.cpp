@@ -654,3 +654,36 @@ TEST_F(UnattendedStartTest, TheEndOfTheProgramDuringARunLogsAStop)
 }
 
 } // namespace
+
+namespace {
+
+// The user selects a stream without a flat file while a continuous run goes on.
+TEST_F(RunControlTest, AStreamWithoutAFlatFileChosenDuringARunEmptiesTheBoardAndSaysWhy)
+{
+    enginetest::LogCapture log;
+    // Hand-overs 1 to 4 are the first refresh and its pass; its conversion follows.
+    view.script[5] = [this] {
+        EXPECT_EQ(enginetest::packetRecords(), 3u);
+        module.StreamIndex = 3;
+        module.FlatFileName.clear();
+        module.LogFileName.clear();
+        run.Beat();
+    };
+    stopAt(8);
+    run.Start();
+
+    EXPECT_EQ(enginetest::packetRecords(), 0u) << "the board shows what the stream has: nothing";
+    EXPECT_EQ(view.status.find("Rows of the Start"), std::string::npos) << view.status;
+    EXPECT_NE(view.status.find("the board is empty because stream 3 has no flat file"), std::string::npos)
+        << view.status;
+    const auto lines = enginetest::LogCapture::linesStartingWith("Board stale: Refresh: the board is empty because "
+                                                                 "stream 3 has no flat file");
+    EXPECT_EQ(lines.size(), 1u);
+    // The drive's folder stands in no line or strip where a file's name should be.
+    const std::string folder = enginetest::onDrive("");
+    for (const std::string& line : enginetest::LogCapture::lines())
+        EXPECT_EQ(line.find(folder + ' '), std::string::npos) << line;
+    EXPECT_EQ(view.status.find(folder), std::string::npos) << view.status;
+}
+
+} // namespace

@@ -166,4 +166,22 @@ TEST_F(RunReportTest, UnusableSettingsAreLoggedOncePerOutageOfRetriedStarts)
     EXPECT_NE(view.status.find("PassIntervalMs=-6"), std::string::npos) << view.status;
 }
 
+// A failure of another reason during an outage is logged once, whole, as the strip shows it.
+TEST_F(RunReportTest, AnotherReasonDuringAnOutageIsLoggedOnceWhole)
+{
+    now = at(22, "09:00:00");
+    report.Started(false, 20, true, "SQLite");
+    const std::string threeLines = "connection to server failed: FATAL:  password authentication failed\n"
+                                   "connection to server failed: FATAL:  no pg_hba.conf entry\n[unixODBC]";
+    for (const char* reason : {"the server is gone", "", "", "the server is gone"}) {
+        now = now.addSecs(30);
+        report.RefreshFailed(*reason ? std::string(reason) : threeLines);
+    }
+    const auto changes = enginetest::LogCapture::linesStartingWith("Board still stale since 2026-12-22T09:00:30 for "
+                                                                   "another reason: Refresh failed: ");
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_NE(changes[0].find(threeLines), std::string::npos) << changes[0];
+    EXPECT_NE(changes[1].find("the server is gone"), std::string::npos) << changes[1];
+}
+
 } // namespace
