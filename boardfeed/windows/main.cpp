@@ -50,8 +50,7 @@ int main(int argc, char** argv)
         return boardfeed::printBoardStatus(commandLine.board, std::cout, std::cerr);
     // Only the window is left: without a display the toolkit would abort with a list of plugins.
     if (!platform::hasDisplay(platform::argumentsOf(argc, argv))) {
-        std::fputs("Boardfeed: no display: set DISPLAY, or use QT_QPA_PLATFORM=offscreen with --start
-", stderr);
+        std::fputs("Boardfeed: no display: set DISPLAY, or use QT_QPA_PLATFORM=offscreen with --start\n", stderr);
         return platform::kNoDisplayExitCode;
     }
 
@@ -61,9 +60,8 @@ int main(int argc, char** argv)
         platform::ProcessLock lock = platform::ProcessLock::take(boardfeed::boardlock::lockFileOf(packetPath));
         if (lock.outcome() == platform::ProcessLock::Outcome::HeldByAnother) {
             std::cerr << "Boardfeed: Start refused: " << boardfeed::boardlock::refusalOf(lock, packetPath)
-                      << " - the program ends
-                         ";
-                return EXIT_FAILURE;
+                      << " - the program ends\n";
+            return EXIT_FAILURE;
         }
         if (lock.held())
             boardfeed::boardlock::keepForTheRun(std::move(lock));
