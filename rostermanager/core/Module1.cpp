@@ -23,18 +23,17 @@ std::string descriptionOrEmpty(const RosterClass& roster, int16_t line)
     }
 }
 
-// No roster takes the place of the file that the wall board reads; nothing is written then.
-void checkNotThePacketFile(const std::string& path)
+} // namespace
+
+void Module1::CheckNotThePacketFile(const std::string& path)
 {
     platform::checkNotASuiteFile("The roster file " + path, path,
                                  {{"the packet file of the wall board", platform::kWallPacketPath}});
 }
 
-} // namespace
-
 bool Module1::SaveRosterArrays()
 {
-    checkNotThePacketFile(CurrentRosterPath);
+    CheckNotThePacketFile(CurrentRosterPath);
     RosterClass roster(RosterVariant::Headed);
     roster.SetRosterName(CurrentRosterPath);
     const int16_t lines = RosterLines;
@@ -64,7 +63,7 @@ void Module1::LoadRosterArrays()
 
 void Module1::CreateSpareRoster(const std::string& path)
 {
-    checkNotThePacketFile(path);
+    CheckNotThePacketFile(path);
     RosterClass roster(RosterVariant::Headed);
     roster.SetRosterName(path);
     for (int16_t line = 1; line <= kSpareEntries; ++line)

@@ -30,6 +30,9 @@ public:
     // file of the wall board (C:/Wall.pak): they raise PlatformError (SuiteFile) naming both files
     // instead.
     bool SaveRosterArrays();
+    // No roster takes the place of the file that the wall board reads: raises PlatformError
+    // (SuiteFile) naming both files when the path is the packet file.
+    static void CheckNotThePacketFile(const std::string& path);
     // Reads CurrentRosterPath into lines 1 to n and makes RosterLines n. Lines above n keep
     // their contents; arrays too short for the file grow to hold every line.
     void LoadRosterArrays();

@@ -268,7 +268,10 @@ TEST_P(RunOnLockedTable, StopCancelsTheStatementOnTheServerAndAStartAfterTheLock
     EXPECT_EQ(enginetest::LogCapture::linesStartingWith("Stop: Stop cancelled the database's work").size(), 1u);
     EXPECT_NE(std::find(view.texts.begin(), view.texts.end(), "Stop cancelled the database's work"), view.texts.end());
     EXPECT_TRUE(enginetest::LogCapture::linesStartingWith("Start failed").empty());
-    EXPECT_TRUE(enginetest::LogCapture::linesStartingWith("Database:").empty()) << "no thread was left in the driver";
+    // An earlier test's thread may end meanwhile and say so; none of this test's is left behind.
+    for (const std::string& line : enginetest::LogCapture::linesStartingWith("Database:"))
+        EXPECT_EQ(line.find("left to end on its own"), std::string::npos)
+            << "a thread was left in the driver: " << line;
     EXPECT_TRUE(boxes.notices.empty()) << "a cancelled statement is no failure";
 
     server_->unlockActivity();
