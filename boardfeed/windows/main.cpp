@@ -9,6 +9,7 @@
 #include "boardfeed/engine/database/ActivityQuery.h"
 #include "boardfeed/engine/log/LogHandler.h"
 #include "boardfeed/engine/log/ProgramStartLine.h"
+#include "boardfeed/engine/run/ServiceNotifier.h"
 #include "boardfeed/windows/CommandLine.h"
 #include "platform/core/ProgramControl.h"
 #include "platform/qt/ProgramCommandLine.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv)
     boardfeed::StoredPasswords passwords;
     boardfeed::ActivityQuery query(passwords);
     boardfeed::Form1 form(module, query, passwords);
+    boardfeed::ServiceNotifier service;
+    form.Health().Follow([&service](const boardfeed::BoardHealth& health) { service.Follow(health); });
     form.show();
     // Queued: the run starts from the event loop, once the window is loaded and shown.
     QMetaObject::invokeMethod(

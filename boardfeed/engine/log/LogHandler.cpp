@@ -69,7 +69,10 @@ void writeMessage(QtMsgType type, const QMessageLogContext& context, const QStri
 
 } // namespace
 
-QString logFilePath()
+namespace {
+
+// The folder of the program's state files: the log and the health file.
+QString stateFolder()
 {
 #ifdef _WIN32
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
@@ -79,8 +82,16 @@ QString logFilePath()
         folder = QDir::homePath() + QStringLiteral("/.local/state");
     folder += QStringLiteral("/wallboard");
 #endif
-    return QDir::cleanPath(folder + QStringLiteral("/boardfeed.log"));
+    return folder;
 }
+
+} // namespace
+
+QString logFilePath() { return QDir::cleanPath(stateFolder() + QStringLiteral("/boardfeed.log")); }
+
+std::string boardName() { return "default"; }
+
+QString defaultHealthFilePath() { return QDir::cleanPath(stateFolder() + QStringLiteral("/boardfeed.prom")); }
 
 void installLogHandler() { installLogHandler(logFilePath(), kLogCapBytes, kKeptLogFiles); }
 

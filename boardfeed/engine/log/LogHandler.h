@@ -3,11 +3,18 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <string>
+
 namespace boardfeed {
 
 // The program's log file: boardfeed.log in the folder wallboard of the user's state folder
 // ($XDG_STATE_HOME, by default ~/.local/state); on Windows in the program's local data folder.
 QString logFilePath();
+
+// The name of the board this program feeds, as its reports name it: "default".
+std::string boardName();
+// Where the health file goes unless the settings say otherwise: boardfeed.prom beside the log.
+QString defaultHealthFilePath();
 
 // Sends every message of the program to standard error and to the log file, one line each with
 // the time, the level and the category. The log file is capped at 1 MiB and three earlier ones

@@ -3,6 +3,7 @@
 #include "boardfeed/core/Module1.h"
 #include "boardfeed/core/query/ActivityStatement.h"
 #include "boardfeed/engine/database/ActivityQuery.h"
+#include "boardfeed/engine/log/LogHandler.h"
 #include "boardfeed/engine/log/RunLog.h"
 #include "boardfeed/engine/run/FlatFileLine.h"
 #include "boardfeed/engine/run/RunView.h"
@@ -31,9 +32,25 @@ using platform::PlatformError;
 using platform::toQt;
 
 RunControl::RunControl(Module1& module, ActivityQuery& query, RunView& view, Clock clock)
-    : module_(module), query_(query), view_(view), clock_(std::move(clock)), report_(module, view, clock_),
-      programEnd_([this] { report_.ProgramEnds(module_.Running || startRetries_); })
+    : module_(module), query_(query), view_(view), clock_(std::move(clock)), health_(clock_),
+      report_(module, view, health_, clock_), programEnd_([this] {
+          report_.ProgramEnds(module_.Running || startRetries_);
+          health_.Stopped();
+      })
 {
+    health_.Follow([this](const BoardHealth& health) { healthFile_.Write(health); });
+}
+
+void RunControl::ReadSettings()
+{
+    const auto file = openSettings(); // read once per Start
+    settings_ = RunSettings::read(*file);
+    database_ = DatabaseSettings::read(*file);
+    healthSettings_ = HealthSettings::read(*file);
+    healthFile_.Aim(healthSettings_.HealthFile, boardName(), platform::toNativePath(module_.PacketPath));
+    module_.AllClearText = healthSettings_.AllClearText;
+    module_.BoardNotice.clear();
+    report_.Starting(view_.IntervalSliderValue(), healthSettings_.StaleNoticeAfterSeconds, healthSettings_.Problems);
 }
 
 void RunControl::Start() { StartRun(Attended::Yes); }
@@ -60,8 +77,18 @@ void RunControl::StartRun(Attended attended)
                 run.boardLock_.reset();
         }
     } lockedForTheRun{*this};
+    // Whatever way the Start ends, a run that does not try again is no longer under way.
+    struct HealthAfterTheRun {
+        RunControl& run;
+        ~HealthAfterTheRun()
+        {
+            if (!run.startRetries_)
+                run.health_.Stopped();
+        }
+    } healthAfterTheRun{*this};
 
     const bool retry = std::exchange(startRetries_, false);
+    ReadSettings();
     if (retry && module_.FlatFileName.empty())
         ReloadStreams(); // the roster may have been made or filled since
     if (const auto missing = MissingStream()) {
@@ -74,15 +101,12 @@ void RunControl::StartRun(Attended attended)
     view_.SetConfigureAndIntervalVisible(false);
     view_.HideStreamSlider();
     module_.SeverityTwoClause = view_.SeverityTwoTicked() ? kSeverityTwoClause : std::string();
-    {
-        const auto file = openSettings(); // read once per Start
-        settings_ = RunSettings::read(*file);
-        database_ = DatabaseSettings::read(*file);
-    }
     bool opened = false;
     try {
         opened = query_.OpenActivityQuery(module_.SeverityTwoClause, database_, WaitForDatabase());
+        health_.TriedStart();
     } catch (const PlatformError& failure) {
+        health_.TriedStart();
         if (attended == Attended::Yes) {
             ReturnToIdleAfter(platform::errorMessage(failure));
             return;
@@ -173,6 +197,7 @@ void RunControl::Refuse(Attended attended, const std::string& reason)
     const bool retrying = attended == Attended::No;
     startRetries_ = retrying;
     report_.StartRefused(reason, retrying);
+    health_.TriedStart(); // the service is up, if not the run
     if (attended == Attended::Yes)
         platform::messageBoxes().showOk("Start refused: " + reason + ". The board keeps " +
                                         platform::toNativePath(module_.PacketPath) + " as it is.");
@@ -209,6 +234,7 @@ ActivityQuery::WhileWaiting RunControl::WaitForDatabase()
             view_.SetStopVisible(true);
         }
         said = true;
+        report_.Waiting(database_.QueryTimeoutSeconds);
         databaseWait_.HandOverWaitingUpTo(kDatabaseWaitSliceMs);
         return !giveUpWait_;
     };
@@ -224,6 +250,7 @@ void RunControl::Stop()
         boardLock_.reset();
         view_.SetStopVisible(false);
         report_.StartAbandoned();
+        health_.Stopped();
     }
 }
 
@@ -281,6 +308,7 @@ void RunControl::Refresh(bool firstOfRun)
 {
     QElapsedTimer took;
     took.start();
+    health_.Attempting();
     const std::string flatFile = platform::toNativePath(module_.FlatFileName);
     const std::string packetFile = platform::toNativePath(module_.PacketPath);
     try {
@@ -313,6 +341,8 @@ void RunControl::Refresh(bool firstOfRun)
     gate_.Force();
     retryAt_.reset();
     refreshed_ = Refreshed{rows, took.elapsed()};
+    if (settings_.RequeryEachRefresh)
+        module_.BoardNotice.clear(); // rows read just now: the conversion of this refresh shows them bare
 }
 
 void RunControl::FailRefresh(const std::string& failure, const std::string& flatFile, const std::string& packetFile)
@@ -384,6 +414,22 @@ void RunControl::WatchTheFiles()
     toldUnavailable_ = unavailable;
 }
 
+void RunControl::FollowTheClock()
+{
+    if (sinceClock_.isValid() && !sinceClock_.hasExpired(kNotifiedPassWaitMs))
+        return;
+    sinceClock_.start();
+    const QDateTime& rowsRead = health_.RowsRead();
+    const std::string notice = health_.NoticeDue()
+                                   ? healthSettings_.noticeFor(rowsRead.time().hour(), rowsRead.time().minute())
+                                   : std::string();
+    if (notice != module_.BoardNotice) {
+        module_.BoardNotice = notice;
+        gate_.Force(); // the conversion is the notice's: the packet file changes with it
+    }
+    report_.Tick();
+}
+
 void RunControl::RunContinuous()
 {
     QElapsedTimer runTime;
@@ -417,6 +463,7 @@ void RunControl::RunContinuous()
             firstRefresh = false;
         }
         WatchTheFiles();
+        FollowTheClock();
         // Notified of every change, the pass sleeps until something happens: a tick, a click,
         // a change of either file. Without notifications, it looks at the files at its pace.
         // A pass interval of 0 is the loop that never waits.

@@ -2,10 +2,13 @@
 
 #include "boardfeed/core/ConversionGate.h"
 #include "boardfeed/engine/database/ActivityQuery.h"
+#include "boardfeed/engine/run/BoardHealth.h"
 #include "boardfeed/engine/run/EventLoopHandOver.h"
 #include "boardfeed/engine/run/FileChangeWatch.h"
+#include "boardfeed/engine/run/HealthFile.h"
 #include "boardfeed/engine/run/RunReport.h"
 #include "boardfeed/engine/settings/DatabaseSettings.h"
+#include "boardfeed/engine/settings/HealthSettings.h"
 #include "boardfeed/engine/settings/RunSettings.h"
 
 #include "platform/core/ProcessLock.h"
@@ -61,6 +64,9 @@ public:
     // The continuous loop, until Stop.
     void RunContinuous();
 
+    // The board's health, for whatever follows it.
+    BoardHealth& Health() { return health_; }
+
 private:
     enum class Attended { Yes, No };
 
@@ -80,6 +86,9 @@ private:
     void FailRefresh(const std::string& failure, const std::string& flatFile, const std::string& packetFile);
     void FailConversion(const std::string& failure);
     void WatchTheFiles();
+    // Once a second at most: the rows' age in the strip, the wait, the notice on the sign.
+    void FollowTheClock();
+    void ReadSettings();
     // While the database works: "Connecting ..." is shown and the event loop runs, so that
     // the window stays usable and Stop gives the wait up.
     ActivityQuery::WhileWaiting WaitForDatabase();
@@ -92,8 +101,11 @@ private:
     ActivityQuery& query_;
     RunView& view_;
     Clock clock_;
+    BoardHealth health_;
+    HealthFile healthFile_;
     RunReport report_;
     RunSettings settings_;
+    HealthSettings healthSettings_;
     DatabaseSettings database_; // as read at Start; a re-query opens the same database
     ConversionGate gate_;
     QObject retryContext_; // the retries that ticks post go away with the run control
@@ -118,7 +130,8 @@ private:
     std::optional<qint64> retryAt_; // no conversion is tried before then (ms since the epoch)
     qint64 retryPause_ = kFirstRetryPause;
     QElapsedTimer sinceConversion_;
-    QElapsedTimer sinceLook_; // since the files were last looked at
+    QElapsedTimer sinceLook_;  // since the files were last looked at
+    QElapsedTimer sinceClock_; // since the clock was last followed
     bool giveUpWait_ = false;
     bool startUnderWay_ = false;
     bool startRetries_ = false; // an unattended Start tries again at the next tick

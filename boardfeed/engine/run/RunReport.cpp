@@ -27,9 +27,37 @@ std::string rowsText(int rows) { return counted(rows, "row", "rows"); }
 
 } // namespace
 
-RunReport::RunReport(const Module1& module, RunView& view, Clock clock)
-    : module_(module), view_(view), clock_(std::move(clock)), outage_(clock_)
+RunReport::RunReport(const Module1& module, RunView& view, BoardHealth& health, Clock clock)
+    : module_(module), view_(view), health_(health), clock_(std::move(clock)), outage_(clock_)
 {
+}
+
+void RunReport::Starting(int intervalMs, int noticeAfterSeconds, const std::vector<std::string>& problems)
+{
+    settingsProblems_.clear();
+    for (const std::string& problem : problems) {
+        qCWarning(boardfeedLog).noquote() << "Setting not used:" << toQt(problem);
+        settingsProblems_ += (settingsProblems_.empty() ? "" : "; ") + problem;
+    }
+    health_.Starting(intervalMs, noticeAfterSeconds);
+}
+
+void RunReport::Show(const std::string& status, const std::string& details)
+{
+    baseStatus_ = status;
+    baseDetails_ = details;
+    std::string shown = status;
+    if (!module_.BoardNotice.empty())
+        shown += " - the sign shows \"" + module_.BoardNotice + "\"";
+    if (!settingsProblems_.empty())
+        shown += " [setting not used: " + settingsProblems_ + "]";
+    health_.Describe(shown);
+    if (shown == shownStatus_ && details == shownDetails_ && health_.State() == shownState_)
+        return;
+    shownStatus_ = shown;
+    shownDetails_ = details;
+    shownState_ = health_.State();
+    view_.ShowRunStatus(shown, details, shownState_);
 }
 
 std::string RunReport::timeText(const QDateTime& when) const
@@ -45,10 +73,34 @@ std::string RunReport::packetFileTip() const
            platform::fromQt(QDir::toNativeSeparators(toQt(platform::toNativePath(module_.PacketPath))));
 }
 
-// A board that was stale stays shown as stale while the database is asked again.
 void RunReport::Connecting()
 {
-    view_.ShowRunStatus("Connecting ...", packetFileTip(), outage_.UnderWay() ? BoardHealth::Stale : BoardHealth::Live);
+    health_.Attempting();
+    if (strip_ == Strip::Failure)
+        return; // the reason of the last failure stays while the database is asked again
+    strip_ = Strip::Other;
+    Show("Connecting ...", packetFileTip());
+}
+
+void RunReport::Waiting(int queryTimeoutSeconds)
+{
+    health_.Waiting();
+    if (!health_.WaitTooLong())
+        return;
+    strip_ = Strip::Waiting;
+    const std::string lastFailure = health_.LastAttemptFailed() ? "\nLast failure: " + health_.Reason() : std::string();
+    Show("Waiting " + durationText(health_.WaitingSince(), clock_()) + " for the database (QueryTimeoutSeconds " +
+             std::to_string(queryTimeoutSeconds) + ")",
+         packetFileTip() + lastFailure);
+}
+
+void RunReport::Tick()
+{
+    health_.Tick();
+    if (strip_ == Strip::Good)
+        ShowGood();
+    else if (strip_ != Strip::Other)
+        Show(baseStatus_, baseDetails_);
 }
 
 void RunReport::Started(bool singleShot, int passIntervalMs, bool requeryEachRefresh, const std::string& serverName)
@@ -58,7 +110,7 @@ void RunReport::Started(bool singleShot, int passIntervalMs, bool requeryEachRef
                                        << toQt(module_.FlatFileName);
         return;
     }
-    rowsRead_ = clock_();
+    health_.Started();
     requeryEachRefresh_ = requeryEachRefresh;
     qCInfo(boardfeedLog).noquote() << "Start: continuous run of stream" << module_.StreamIndex << "from"
                                    << toQt(module_.FlatFileName) << "into"
@@ -74,27 +126,37 @@ void RunReport::Started(bool singleShot, int passIntervalMs, bool requeryEachRef
 
 void RunReport::SingleShotWritten()
 {
-    view_.ShowRunStatus("Single shot " + timeText(clock_()), packetFileTip(), BoardHealth::Live);
+    strip_ = Strip::Other;
+    Show("Single shot " + timeText(clock_()), packetFileTip());
 }
 
 void RunReport::Refreshed(int rows, qint64 milliseconds)
 {
-    const QDateTime now = clock_();
     outage_.Ended();
-    lastGood_ = now;
-    if (requeryEachRefresh_) {
+    lastGood_ = clock_();
+    health_.Refreshed(rows, milliseconds, requeryEachRefresh_);
+    if (requeryEachRefresh_)
         qCInfo(boardfeedLog).noquote() << "Refresh:" << toQt(rowsText(rows)) << "written to"
                                        << toQt(module_.FlatFileName) << "in" << milliseconds << "ms";
-        view_.ShowRunStatus("Refreshed " + timeText(now) + " with " + rowsText(rows), packetFileTip(),
-                            BoardHealth::Live);
+    else
+        qCInfo(boardfeedLog).noquote() << "Refresh:" << toQt(rowsText(rows)) << "of the Start at"
+                                       << toQt(timeText(health_.RowsRead())) << "written to"
+                                       << toQt(module_.FlatFileName) << "in" << milliseconds << "ms";
+    ShowGood();
+}
+
+void RunReport::ShowGood()
+{
+    strip_ = Strip::Good;
+    const std::string rows = rowsText(health_.Rows());
+    if (requeryEachRefresh_) {
+        Show("Refreshed " + timeText(lastGood_) + " with " + rows, packetFileTip());
         return;
     }
     // Without re-query the board shows the rows the Start read, however often they are written.
-    qCInfo(boardfeedLog).noquote() << "Refresh:" << toQt(rowsText(rows)) << "of the Start at"
-                                   << toQt(timeText(rowsRead_)) << "written to" << toQt(module_.FlatFileName) << "in"
-                                   << milliseconds << "ms";
-    view_.ShowRunStatus("Rows of the Start at " + timeText(rowsRead_) + " (" + durationText(rowsRead_, now) + " ago)",
-                        rowsText(rows) + ", written " + timeText(now) + "\n" + packetFileTip(), BoardHealth::Live);
+    const QDateTime& rowsRead = health_.RowsRead();
+    Show("Rows of the Start at " + timeText(rowsRead) + " (" + durationText(rowsRead, clock_()) + " ago)",
+         rows + ", written " + timeText(lastGood_) + "\n" + packetFileTip());
 }
 
 void RunReport::RefreshFailed(const std::string& failure)
@@ -124,14 +186,17 @@ void RunReport::ProgramRefused(const std::string& reason)
 void RunReport::ShowFailure(const std::string& failure, const std::string& logged)
 {
     outage_.Failed(logged);
+    health_.Failed(failure);
+    strip_ = Strip::Failure;
     const std::string lastGood =
         lastGood_.isValid() ? "last good refresh " + timeText(lastGood_) : std::string("no good refresh yet");
-    view_.ShowRunStatus("Board stale since " + timeText(outage_.Since()) + ": " + failure + " (" + lastGood + ")",
-                        packetFileTip() + "\nLast failure " + timeText(clock_()), BoardHealth::Stale);
+    Show("Board stale since " + timeText(outage_.Since()) + ": " + failure + " (" + lastGood + ")",
+         packetFileTip() + "\nLast failure " + timeText(clock_()) + ": " + failure);
 }
 
 void RunReport::Stopped(long long passes, qint64 milliseconds)
 {
+    strip_ = Strip::Other;
     qCInfo(boardfeedLog).noquote() << "Stop: the run ended after" << toQt(counted(passes, "pass", "passes")) << "in"
                                    << milliseconds << "ms";
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "boardfeed/engine/run/BoardHealth.h"
 #include "boardfeed/engine/run/OutageLog.h"
 
 #include <QDateTime>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace boardfeed {
 
@@ -15,16 +17,24 @@ class RunView;
 // What a run tells the operator: the strip of the main window says where the board's rows come
 // from and how old they are, or since when the board is stale and why, its tooltip the packet
 // file; the log gets a line for every Start, Stop and refresh, and for an outage its beginning, an
-// hourly reminder and its end (OutageLog). No line holds a password: failures come with the
+// hourly reminder and its end (OutageLog). The board's health (BoardHealth) learns of every
+// event here, and the strip's colour and the title are its state. No line holds a password: failures come with the
 // database's own message, which never holds the connect string.
 class RunReport {
 public:
     using Clock = std::function<QDateTime()>;
 
-    RunReport(const Module1& module, RunView& view, Clock clock);
+    RunReport(const Module1& module, RunView& view, BoardHealth& health, Clock clock);
 
-    // The database is being opened and read.
+    // A Start reads its settings; problems: the values not taken, and why.
+    void Starting(int intervalMs, int noticeAfterSeconds, const std::vector<std::string>& problems);
+    // The database is being opened and read: a board that failed keeps its reason in the strip.
     void Connecting();
+    // The database keeps the run waiting, for at most the query's timeout; after one interval
+    // the strip says so as a fault.
+    void Waiting(int queryTimeoutSeconds);
+    // The rows' age and the notice, brought up to date without a refresh.
+    void Tick();
     // The query has read the rows of this Start.
     void Started(bool singleShot, int passIntervalMs, bool requeryEachRefresh, const std::string& serverName);
     void SingleShotWritten();
@@ -48,16 +58,25 @@ public:
 
 private:
     void ShowFailure(const std::string& failure, const std::string& logged);
+    // The strip of a board that has its rows, as old as they are now.
+    void ShowGood();
+    void Show(const std::string& status, const std::string& details);
     std::string packetFileTip() const;
     // The time, with its date in front when that is not today's.
     std::string timeText(const QDateTime& when) const;
 
     const Module1& module_;
     RunView& view_;
+    BoardHealth& health_;
     Clock clock_;
     OutageLog outage_;
+    enum class Strip { Other, Good, Failure, Waiting };
+    Strip strip_ = Strip::Other;
+    std::string settingsProblems_;           // named in the strip for the whole run
+    std::string baseStatus_, baseDetails_;   // as the events made them
+    std::string shownStatus_, shownDetails_; // as the strip shows them
+    BoardState shownState_ = BoardState::Stopped;
     bool requeryEachRefresh_ = false;
-    QDateTime rowsRead_; // when the Start read the rows that a run without re-query writes
     QDateTime lastGood_; // the last good refresh of this program
 };
 
