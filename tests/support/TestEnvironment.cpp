@@ -79,6 +79,7 @@ void TestEnvironment::prepare()
     setEnvironment("HOME", root() + "/home");
     setEnvironment("XDG_CONFIG_HOME", root() + "/config");
     setEnvironment("XDG_DATA_HOME", root() + "/home/.local/share");
+    setEnvironment("XDG_STATE_HOME", root() + "/home/.local/state");
 #ifndef _WIN32
     // On Windows the drives are the machine's own: they are never emptied.
     ::testing::UnitTest::GetInstance()->listeners().Append(new EmptyDrivesPerTest(drivesFolder()));
