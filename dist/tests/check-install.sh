@@ -39,6 +39,10 @@ grep -qx "ExecStart=$prefix/bin/Boardfeed --start --stream 1 --interval 30" "$pr
   fail "boardfeed.service does not start $prefix/bin/Boardfeed --start --stream 1 --interval 30"
 grep -qx "Environment=QT_QPA_PLATFORM=offscreen" "$prefix"/share/doc/wallboard/examples/boardfeed.service ||
   fail "boardfeed.service does not run offscreen"
+for line in Type=notify WatchdogSec=30 Restart=on-failure; do
+  grep -qx "$line" "$prefix"/share/doc/wallboard/examples/boardfeed.service ||
+    fail "boardfeed.service does not say $line"
+done
 
 # The roster file type, as a desktop sees it before and after the package's files arrive: a
 # .ini file of another program keeps its type and its default program, a roster file with its
