@@ -19,7 +19,7 @@ void BoardHealth::Starting(int intervalMs, int noticeAfterSeconds)
     waitingSince_ = {};
     running_ = true;
     lastAttempt_ = clock_();
-    tell(true);
+    tell(News::Event);
 }
 
 void BoardHealth::TriedStart()
@@ -27,7 +27,7 @@ void BoardHealth::TriedStart()
     if (startTried_)
         return;
     startTried_ = true;
-    tell(true);
+    tell(News::Event);
 }
 
 void BoardHealth::Started()
@@ -35,7 +35,7 @@ void BoardHealth::Started()
     // Rows that a run writes without asking again are the Start's.
     rowsRead_ = clock_();
     waitingSince_ = {};
-    tell(true);
+    tell(News::Event);
 }
 
 void BoardHealth::Attempting() { lastAttempt_ = clock_(); }
@@ -57,7 +57,7 @@ void BoardHealth::Refreshed(int rows, qint64 milliseconds, bool rowsRead)
     lastDurationMs_ = milliseconds;
     failing_ = false;
     waitingSince_ = {};
-    tell(true);
+    tell(News::Event);
 }
 
 void BoardHealth::Failed(const std::string& reason)
@@ -66,24 +66,24 @@ void BoardHealth::Failed(const std::string& reason)
     reason_ = reason;
     failing_ = true;
     waitingSince_ = {};
-    tell(true);
+    tell(News::Event);
 }
 
 void BoardHealth::Stopped()
 {
     running_ = false;
     waitingSince_ = {};
-    tell(true);
+    tell(News::Event);
 }
 
-void BoardHealth::Tick() { tell(false); }
+void BoardHealth::Tick() { tell(News::StateChanged); }
 
 void BoardHealth::Describe(const std::string& strip)
 {
     if (strip == strip_)
         return;
     strip_ = strip;
-    tell(true);
+    tell(News::StripOnly);
 }
 
 bool BoardHealth::WaitTooLong() const
@@ -106,7 +106,7 @@ BoardState BoardHealth::stateNow() const
     return BoardState::Fresh;
 }
 
-void BoardHealth::tell(bool event)
+void BoardHealth::tell(News news)
 {
     const BoardState state = stateNow();
     changed_ = state != state_ || reason_ != toldReason_;
@@ -114,8 +114,11 @@ void BoardHealth::tell(bool event)
         since_ = clock_();
     state_ = state;
     toldReason_ = reason_;
-    if (!event && !changed_)
-        return;
+    if (news != News::Event && changed_)
+        news = News::StateChanged;
+    else if (news == News::StateChanged)
+        return; // time alone changed nothing
+    news_ = news;
     for (const Follower& follower : followers_)
         follower(*this);
 }

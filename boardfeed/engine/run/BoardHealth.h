@@ -27,8 +27,12 @@ public:
     BoardHealth(const BoardHealth&) = delete;
     BoardHealth& operator=(const BoardHealth&) = delete;
 
-    // Told after every event below and whenever the state changes with time alone; Changed()
-    // says whether the state or the reason changed with it.
+    // What a follower is told of: an event of the run (a Start, an attempt, a refresh, a
+    // failure, a Stop), a change of the state with time alone, or only a new text of the strip.
+    enum class News { Event, StateChanged, StripOnly };
+
+    // Told after every event below, whenever the state changes with time alone, and at a new
+    // text of the strip; Changed() says whether the state or the reason changed with it.
     void Follow(Follower follower);
 
     // A Start, under way from now until Stopped, also while it waits to try again: the run's
@@ -57,6 +61,7 @@ public:
 
     BoardState State() const { return state_; }
     bool Changed() const { return changed_; }
+    News Told() const { return news_; }
     // When the state began.
     const QDateTime& Since() const { return since_; }
     bool Running() const { return running_; }
@@ -80,12 +85,13 @@ public:
 
 private:
     BoardState stateNow() const;
-    void tell(bool event);
+    void tell(News news);
 
     Clock clock_;
     std::vector<Follower> followers_;
     BoardState state_ = BoardState::Stopped;
     bool changed_ = false;
+    News news_ = News::Event;
     QDateTime since_;
     std::string toldReason_;
     bool running_ = false;

@@ -38,7 +38,10 @@ RunControl::RunControl(Module1& module, ActivityQuery& query, RunView& view, Clo
           health_.Stopped();
       })
 {
-    health_.Follow([this](const BoardHealth& health) { healthFile_.Write(health); });
+    health_.Follow([this](const BoardHealth& health) {
+        if (health.Told() != BoardHealth::News::StripOnly)
+            healthFile_.Write(health); // the strip's age changes at rest, the file does not
+    });
 }
 
 void RunControl::ReadSettings()

@@ -1,6 +1,7 @@
 // The board's health in a continuous run on the real event loop: the notice reaches the sign
 // when the database fails for longer than its limit and goes with the next good refresh, the
 // health file follows, and an empty table shows the all-clear.
+#include "boardfeed/core/ConversionGate.h"
 #include "boardfeed/core/Module1.h"
 #include "boardfeed/engine/credentials/PasswordSource.h"
 #include "boardfeed/engine/database/ActivityQuery.h"
@@ -131,6 +132,38 @@ TEST_F(BoardHealthRunTest, AnOutageLongerThanTheLimitPutsTheNoticeOnTheSignUntil
                   return true;
               }});
     EXPECT_EQ(sample("boardfeed_running"), 0) << "written at Stop";
+}
+
+TEST_F(BoardHealthRunTest, TheStripsAgeTicksAtRestWhileTheFilesStayAsTheyAre)
+{
+    ticks.stop(); // no refresh after the first
+    boardfeed::openSettings()->setValue(QStringLiteral("RequeryEachRefresh"), false);
+    boardfeed::openSettings()->setValue(QStringLiteral("StaleNoticeAfterSeconds"), 0);
+    const std::string health = boardfeed::defaultHealthFilePath().toStdString();
+    boardfeed::FileIdentity board;
+    boardfeed::FileIdentity file;
+    std::string strip;
+    // The strip changes when its age does: each step waits for the next change. The first second
+    // is left to the conversions that follow a refresh.
+    const auto stripChanged = [&] {
+        if (view.status.rfind("Rows of the Start at ", 0) != 0 || view.status == strip)
+            return false;
+        strip = view.status;
+        return true;
+    };
+    enginetest::runThrough(run, {stripChanged, stripChanged,
+                                 [&] {
+                                     board = boardfeed::FileIdentity::of(enginetest::onDrive("Wall.pak"));
+                                     file = boardfeed::FileIdentity::of(health);
+                                     return true;
+                                 },
+                                 stripChanged, stripChanged,
+                                 [&] {
+                                     EXPECT_EQ(boardfeed::FileIdentity::of(enginetest::onDrive("Wall.pak")), board);
+                                     EXPECT_EQ(boardfeed::FileIdentity::of(health), file);
+                                     return true;
+                                 }});
+    EXPECT_TRUE(file.exists);
 }
 
 TEST_F(BoardHealthRunTest, AnEmptyTableShowsTheAllClear)
