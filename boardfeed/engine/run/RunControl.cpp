@@ -422,8 +422,10 @@ void RunControl::FollowTheClock()
     if (sinceClock_.isValid() && !sinceClock_.hasExpired(kNotifiedPassWaitMs))
         return;
     sinceClock_.start();
+    // Rows read just now, on their way to the packet file, are not old.
+    const bool freshRowsDue = refreshed_ && settings_.RequeryEachRefresh;
     const QDateTime& rowsRead = health_.RowsRead();
-    const std::string notice = health_.NoticeDue()
+    const std::string notice = health_.NoticeDue() && !freshRowsDue
                                    ? healthSettings_.noticeFor(rowsRead.time().hour(), rowsRead.time().minute())
                                    : std::string();
     if (notice != module_.BoardNotice) {

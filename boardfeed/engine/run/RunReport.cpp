@@ -25,6 +25,13 @@ std::string counted(long long count, const char* one, const char* many)
 
 std::string rowsText(int rows) { return counted(rows, "row", "rows"); }
 
+// The rows' age as the strip shows it: in whole minutes, so that a resting run changes the strip
+// once a minute.
+std::string ageText(const QDateTime& from, const QDateTime& to)
+{
+    return from.secsTo(to) < 60 ? std::string("under 1 min") : durationText(from, to);
+}
+
 } // namespace
 
 RunReport::RunReport(const Module1& module, RunView& view, BoardHealth& health, Clock clock)
@@ -155,7 +162,7 @@ void RunReport::ShowGood()
     }
     // Without re-query the board shows the rows the Start read, however often they are written.
     const QDateTime& rowsRead = health_.RowsRead();
-    Show("Rows of the Start at " + timeText(rowsRead) + " (" + durationText(rowsRead, clock_()) + " ago)",
+    Show("Rows of the Start at " + timeText(rowsRead) + " (" + ageText(rowsRead, clock_()) + " ago)",
          rows + ", written " + timeText(lastGood_) + "\n" + packetFileTip());
 }
 

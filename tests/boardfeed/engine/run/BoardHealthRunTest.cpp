@@ -26,6 +26,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -84,7 +85,9 @@ protected:
     boardfeed::StoredPasswords passwords;
     boardfeed::ActivityQuery query{passwords};
     enginetest::LiveRunView view;
-    boardfeed::RunControl run{module, query, view};
+    int clockAheadSeconds = 0; // the run's clock, ahead of the real one
+    boardfeed::RunControl run{module, query, view,
+                              [this] { return QDateTime::currentDateTime().addSecs(clockAheadSeconds); }};
     testsupport::ScriptedMessageBoxes boxes;
     QTimer ticks;
 };
@@ -134,36 +137,42 @@ TEST_F(BoardHealthRunTest, AnOutageLongerThanTheLimitPutsTheNoticeOnTheSignUntil
     EXPECT_EQ(sample("boardfeed_running"), 0) << "written at Stop";
 }
 
-TEST_F(BoardHealthRunTest, TheStripsAgeTicksAtRestWhileTheFilesStayAsTheyAre)
+TEST_F(BoardHealthRunTest, TheStripsAgeTicksByTheMinuteAtRestWhileTheFilesStayAsTheyAre)
 {
     ticks.stop(); // no refresh after the first
     boardfeed::openSettings()->setValue(QStringLiteral("RequeryEachRefresh"), false);
     boardfeed::openSettings()->setValue(QStringLiteral("StaleNoticeAfterSeconds"), 0);
     const std::string health = boardfeed::defaultHealthFilePath().toStdString();
-    boardfeed::FileIdentity board;
-    boardfeed::FileIdentity file;
-    std::string strip;
-    // The strip changes when its age does: each step waits for the next change. The first second
-    // is left to the conversions that follow a refresh.
-    const auto stripChanged = [&] {
-        if (view.status.rfind("Rows of the Start at ", 0) != 0 || view.status == strip)
-            return false;
-        strip = view.status;
-        return true;
+    const auto identities = [&] {
+        return std::make_pair(boardfeed::FileIdentity::of(enginetest::onDrive("Wall.pak")),
+                              boardfeed::FileIdentity::of(health));
     };
-    enginetest::runThrough(run, {stripChanged, stripChanged,
-                                 [&] {
-                                     board = boardfeed::FileIdentity::of(enginetest::onDrive("Wall.pak"));
-                                     file = boardfeed::FileIdentity::of(health);
-                                     return true;
+    auto atRest = identities();
+    QElapsedTimer unchanged;
+    unchanged.start();
+    const auto stripSays = [&](const char* age, int minutesLater) {
+        return [&, age, minutesLater] {
+            if (view.status.find(age) == std::string::npos)
+                return false;
+            clockAheadSeconds = 60 * minutesLater;
+            return true;
+        };
+    };
+    enginetest::runThrough(run, {[&] {
+                                     // The conversions that follow a refresh are over.
+                                     const auto now = identities();
+                                     if (now != atRest || !now.first.exists) {
+                                         atRest = now;
+                                         unchanged.restart();
+                                     }
+                                     return now.second.exists && unchanged.elapsed() >= 1500;
                                  },
-                                 stripChanged, stripChanged,
+                                 stripSays("(under 1 min ago)", 1), stripSays("(1 min ago)", 62),
+                                 stripSays("(1 h 02 min ago)", 62),
                                  [&] {
-                                     EXPECT_EQ(boardfeed::FileIdentity::of(enginetest::onDrive("Wall.pak")), board);
-                                     EXPECT_EQ(boardfeed::FileIdentity::of(health), file);
+                                     EXPECT_EQ(identities(), atRest) << "nothing is written at rest";
                                      return true;
                                  }});
-    EXPECT_TRUE(file.exists);
 }
 
 TEST_F(BoardHealthRunTest, AnEmptyTableShowsTheAllClear)

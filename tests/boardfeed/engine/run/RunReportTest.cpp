@@ -104,7 +104,13 @@ TEST_F(RunReportTest, TheAgeOfTheRowsTicksWithoutARefreshAndTheNoticeIsNamed)
     report.Starting(30000, 0, {});
     report.Started(false, 20, false, "SQLite");
     report.Refreshed(24, 3);
-    EXPECT_EQ(view.status, "Rows of the Start at 09:42:34 (0 s ago)");
+    EXPECT_EQ(view.status, "Rows of the Start at 09:42:34 (under 1 min ago)");
+    now = at(22, "09:43:33");
+    report.Tick();
+    EXPECT_EQ(view.status, "Rows of the Start at 09:42:34 (under 1 min ago)") << "the strip changes by the minute";
+    now = at(22, "09:43:34");
+    report.Tick();
+    EXPECT_EQ(view.status, "Rows of the Start at 09:42:34 (1 min ago)");
     now = at(22, "10:45:40");
     report.Tick();
     EXPECT_EQ(view.status, "Rows of the Start at 09:42:34 (1 h 03 min ago)");
