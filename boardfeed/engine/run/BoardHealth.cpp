@@ -97,6 +97,14 @@ bool BoardHealth::NoticeDue() const
            rowsRead_.msecsTo(clock_()) > qint64{noticeAfterSeconds_} * 1000;
 }
 
+qint64 BoardHealth::MsUntilNoticeDue() const
+{
+    if (!running_ || noticeAfterSeconds_ <= 0 || !rowsRead_.isValid())
+        return -1;
+    const qint64 left = qint64{noticeAfterSeconds_} * 1000 - rowsRead_.msecsTo(clock_());
+    return left >= 0 ? left + 1 : -1;
+}
+
 BoardState BoardHealth::stateNow() const
 {
     if (!running_)
@@ -114,6 +122,8 @@ void BoardHealth::tell(News news)
         since_ = clock_();
     state_ = state;
     toldReason_ = reason_;
+    if (news == News::Event)
+        ++events_;
     if (news != News::Event && changed_)
         news = News::StateChanged;
     else if (news == News::StateChanged)

@@ -82,6 +82,11 @@ public:
     int IntervalMs() const { return intervalMs_; }
     // The rows are older than the notice's limit: the sign shows the notice.
     bool NoticeDue() const;
+    // How long until the rows turn older than the notice's limit; -1 when they never will or
+    // already are.
+    qint64 MsUntilNoticeDue() const;
+    // Counts the events: a follower of the clock sees whether any came since it last looked.
+    unsigned long long Events() const { return events_; }
 
 private:
     BoardState stateNow() const;
@@ -92,6 +97,7 @@ private:
     BoardState state_ = BoardState::Stopped;
     bool changed_ = false;
     News news_ = News::Event;
+    unsigned long long events_ = 0;
     QDateTime since_;
     std::string toldReason_;
     bool running_ = false;

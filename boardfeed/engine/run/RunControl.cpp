@@ -419,10 +419,17 @@ void RunControl::WatchTheFiles()
 
 void RunControl::FollowTheClock()
 {
-    if (sinceClock_.isValid() && !sinceClock_.hasExpired(kNotifiedPassWaitMs))
-        return;
+    // The run's clock is asked once a second at most, and only whether the time has come.
+    if (health_.Events() == clockEvents_) {
+        if (sinceClock_.isValid() && !sinceClock_.hasExpired(kNotifiedPassWaitMs))
+            return;
+        sinceClock_.start();
+        if (clock_() < clockDue_)
+            return;
+    }
     sinceClock_.start();
     // Rows read just now, on their way to the packet file, are not old.
+    // Their refresh is news when it reaches the board: the clock is followed again then.
     const bool freshRowsDue = refreshed_ && settings_.RequeryEachRefresh;
     const QDateTime& rowsRead = health_.RowsRead();
     const std::string notice = health_.NoticeDue() && !freshRowsDue
@@ -432,7 +439,15 @@ void RunControl::FollowTheClock()
         module_.BoardNotice = notice;
         gate_.Force(); // the conversion is the notice's: the packet file changes with it
     }
-    report_.Tick();
+    const qint64 ageChanges = report_.Tick();
+    const qint64 noticeDue = health_.MsUntilNoticeDue();
+    // Looked at again a minute later at the latest: that is all any text of the strip needs.
+    qint64 dueMs = kClockLookMs;
+    for (const qint64 due : {ageChanges, noticeDue})
+        if (due >= 0)
+            dueMs = std::min(dueMs, due);
+    clockDue_ = clock_().addMSecs(dueMs);
+    clockEvents_ = health_.Events();
 }
 
 void RunControl::RunContinuous()

@@ -86,7 +86,9 @@ private:
     void FailRefresh(const std::string& failure, const std::string& flatFile, const std::string& packetFile);
     void FailConversion(const std::string& failure);
     void WatchTheFiles();
-    // Once a second at most: the rows' age in the strip, the wait, the notice on the sign.
+    // When something may have changed with time alone (the strip's age, the notice's limit) or
+    // the board's health has news: the strip and the notice on the sign, nothing read or written
+    // for it. At rest that is once a minute, not at every pass.
     void FollowTheClock();
     void ReadSettings();
     // While the database works: "Connecting ..." is shown and the event loop runs, so that
@@ -112,6 +114,7 @@ private:
     // A pass that sleeps until something happens still wakes this often: nothing is lost when a
     // notification is.
     static constexpr int kNotifiedPassWaitMs = 1000;
+    static constexpr qint64 kClockLookMs = 60000;
     // The first pause before a failed conversion is tried again; it doubles up to the interval.
     static constexpr qint64 kFirstRetryPause = 1000;
     // How long a conversion reads before it hands over to the event loop.
@@ -130,8 +133,10 @@ private:
     std::optional<qint64> retryAt_; // no conversion is tried before then (ms since the epoch)
     qint64 retryPause_ = kFirstRetryPause;
     QElapsedTimer sinceConversion_;
-    QElapsedTimer sinceLook_;  // since the files were last looked at
-    QElapsedTimer sinceClock_; // since the clock was last followed
+    QElapsedTimer sinceLook_;            // since the files were last looked at
+    QElapsedTimer sinceClock_;           // since the clock was last followed
+    QDateTime clockDue_;                 // when it is to be followed next, by the run's clock
+    unsigned long long clockEvents_ = 0; // the health's events as they were then
     bool giveUpWait_ = false;
     bool startUnderWay_ = false;
     bool startRetries_ = false; // an unattended Start tries again at the next tick

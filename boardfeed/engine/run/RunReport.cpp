@@ -101,13 +101,16 @@ void RunReport::Waiting(int queryTimeoutSeconds)
          packetFileTip() + lastFailure);
 }
 
-void RunReport::Tick()
+qint64 RunReport::Tick()
 {
     health_.Tick();
     if (strip_ == Strip::Good)
         ShowGood();
     else if (strip_ != Strip::Other)
         Show(baseStatus_, baseDetails_);
+    if (strip_ != Strip::Good || requeryEachRefresh_ || !health_.RowsRead().isValid())
+        return -1;
+    return 60000 - health_.RowsRead().msecsTo(clock_()) % 60000;
 }
 
 void RunReport::Started(bool singleShot, int passIntervalMs, bool requeryEachRefresh, const std::string& serverName)

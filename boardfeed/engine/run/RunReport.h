@@ -33,8 +33,9 @@ public:
     // The database keeps the run waiting, for at most the query's timeout; after one interval
     // the strip says so as a fault.
     void Waiting(int queryTimeoutSeconds);
-    // The rows' age and the notice, brought up to date without a refresh.
-    void Tick();
+    // The rows' age and the notice, brought up to date without a refresh. Returns how long until
+    // the strip's age changes next, -1 when it shows none.
+    qint64 Tick();
     // The query has read the rows of this Start.
     void Started(bool singleShot, int passIntervalMs, bool requeryEachRefresh, const std::string& serverName);
     void SingleShotWritten();

@@ -344,7 +344,7 @@ TEST_F(UnattendedStartTest, AFailingStartShowsNoBoxAndTriesAgainAtEveryTickUntil
     stopAt(4);
     tickAndHandleEvents();
     EXPECT_EQ(rowsOf("feed.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"}));
-    EXPECT_EQ(view.status, "Rows of the Start at 08:30:15 (0 s ago)");
+    EXPECT_EQ(view.status, "Rows of the Start at 08:30:15 (under 1 min ago)");
     EXPECT_EQ(view.health, boardfeed::BoardState::Fresh);
     EXPECT_EQ(enginetest::LogCapture::linesStartingWith("Recovered").size(), 1u);
     EXPECT_FALSE(view.stopVisible);
@@ -408,7 +408,7 @@ TEST_F(RunControlTest, TheStatusShowsTheLastRefreshAndThePacketFile)
     view.script[2] = [this] { EXPECT_EQ(view.status, "Data1") << "the walk is not done yet"; };
     stopAt(4);
     run.Start();
-    EXPECT_EQ(view.status, "Rows of the Start at 08:30:15 (0 s ago)");
+    EXPECT_EQ(view.status, "Rows of the Start at 08:30:15 (under 1 min ago)");
     EXPECT_EQ(view.statusDetails, "3 rows, written 08:30:15\nPacket file: " + enginetest::onDrive("Wall.pak"));
 
     view.singleShot = true;
