@@ -4,7 +4,9 @@
 #include <systemd/sd-daemon.h>
 #endif
 
+#include <QAbstractEventDispatcher>
 #include <algorithm>
+
 #include <cstdint>
 #include <utility>
 
@@ -36,12 +38,28 @@ int pingIntervalMs()
 
 ServiceNotifier::ServiceNotifier() : atProgramEnd_([this] { Stopping(); })
 {
-    if (const int interval = pingIntervalMs()) {
-        watchdog_.setInterval(interval);
-        watchdog_.setTimerType(Qt::PreciseTimer);
-        connect(&watchdog_, &QTimer::timeout, this, [] { notify("WATCHDOG=1"); });
-        watchdog_.start();
-    }
+    pingEveryMs_ = pingIntervalMs();
+    if (pingEveryMs_ == 0)
+        return;
+    // Every wake of the event loop pings once half the interval has passed, so that a loop that
+    // wakes anyway (a resting run's pass) carries the pings; the timer pings only where nothing
+    // woke the loop for longer, still within the interval.
+    watchdog_.setInterval(pingEveryMs_ + pingEveryMs_ / 2);
+    watchdog_.setTimerType(Qt::PreciseTimer);
+    connect(&watchdog_, &QTimer::timeout, this, &ServiceNotifier::Ping);
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, [this] {
+            if (sincePing_.hasExpired(pingEveryMs_ / 2))
+                Ping();
+        });
+    Ping();
+}
+
+void ServiceNotifier::Ping()
+{
+    notify("WATCHDOG=1");
+    sincePing_.start();
+    watchdog_.start();
 }
 
 ServiceNotifier::~ServiceNotifier() { Stopping(); }
