@@ -22,6 +22,10 @@ the packet file holds the edit's line, watched through notifications of the pack
 (and looked at every 5 ms besides). An edit whose wait met a refresh of
 Boardfeed's timer is left out of both programs' figures.
 
+With BENCH_HEALTH=1 Boardfeed runs with its health reports on: the notice after an hour, an
+all-clear text, the health file beside its log (the default), and a service manager's socket of
+the benchmark's own (NOTIFY_SOCKET, read and dropped) with a watchdog of 2 s, so pings every second.
+
 Usage: bench/continuous-run.py [build folder, default build-bench]"""
 
 import ctypes
@@ -32,13 +36,16 @@ import random
 import select
 import shutil
 import signal
+import socket
 import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 REST_S = float(os.environ.get("BENCH_REST_SECONDS", "60"))
+HEALTH = os.environ.get("BENCH_HEALTH") == "1"
 EDITS = int(os.environ.get("BENCH_EDITS", "120"))
 SEED = int(os.environ.get("BENCH_SEED") or random.SystemRandom().randrange(1, 1_000_000))
 WINDOW_S = 5.0
@@ -249,8 +256,19 @@ class Boardfeed(Program):
         self.log = f"{folder}/state/wallboard/boardfeed.log"
         subprocess.run([f"{build}/boardfeed/sampledata/boardfeed-sample-data"], env=self.env, check=True,
                        stdout=subprocess.DEVNULL, timeout=START_TIMEOUT_S)
+        if HEALTH:
+            self.health_reports_on(folder)
         self.start([f"{build}/boardfeed/windows/Boardfeed", "--start"],
                    lambda: self.refreshes() >= 1 and os.path.exists(self.packet))
+
+    def health_reports_on(self, folder):
+        os.makedirs(f"{folder}/config/wallboard", exist_ok=True)
+        with open(f"{folder}/config/wallboard/Boardfeed.conf", "a") as f:
+            f.write("[General]\nStaleNoticeAfterSeconds=3600\nAllClearText=ALL CLEAR\n")
+        self.manager = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
+        self.manager.bind(f"{folder}/notify")
+        threading.Thread(target=lambda: [self.manager.recv(4096) for _ in iter(int, 1)], daemon=True).start()
+        self.env.update(NOTIFY_SOCKET=f"{folder}/notify", WATCHDOG_USEC="2000000")
 
     def refreshes(self):
         try:

@@ -6,7 +6,9 @@
 # (never the system's); clang with its run-time libraries builds the fuzz targets and the suite
 # under the address and undefined-behaviour checks; help2man makes the manual pages; lintian,
 # shared-mime-info and GLib's gio check the package and its file type; dbus-daemon gives the tests
-# a private session bus. Runs apt-get update once before the first install.
+# a private session bus; libsystemd tells the service manager how the program is, and prometheus's
+# promtool checks the health file (installed without its recommendations, and never started). Runs
+# apt-get update once before the first install.
 set -euo pipefail
 
 packages=(
@@ -15,7 +17,7 @@ packages=(
   libsqlite3-dev unixodbc unixodbc-dev libsqliteodbc
   postgresql odbc-postgresql mariadb-server mariadb-client odbc-mariadb
   libgtest-dev libgmock-dev libbenchmark-dev
-  qtkeychain-qt6-dev
+  qtkeychain-qt6-dev libsystemd-dev prometheus
   desktop-file-utils appstream dpkg-dev lintian help2man shared-mime-info libglib2.0-bin
   xdg-utils
   dbus-daemon

@@ -83,6 +83,12 @@ public:
     // once per 64 kB read whether it is to give up, so that a stop is seen at once.
     FlatFileLimits ReadLimits;
     std::function<bool()> StopRequested;
+    // The board's own lines, which the flat file never holds: a notice shown as the first line
+    // before the flat file's lines (its rows are old), and a text shown alone when the flat file
+    // is empty or missing (no problem is open). Empty: none. Each is encoded as a flat file's
+    // line would be.
+    std::string BoardNotice;
+    std::string AllClearText;
     // Why the last conversion failed: "Error <number>: <description>" naming the file; empty
     // after one that replaced the packet file.
     std::string ConversionFailure;

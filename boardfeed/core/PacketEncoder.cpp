@@ -24,7 +24,11 @@ public:
     OpenedFile(const OpenedFile&) = delete;
     OpenedFile& operator=(const OpenedFile&) = delete;
 
-    void close() { platform::SequentialFiles::instance().close(std::exchange(fileNr_, 0)); }
+    void close()
+    {
+        if (fileNr_ != 0)
+            platform::SequentialFiles::instance().close(std::exchange(fileNr_, 0));
+    }
     // Complete beside its target, still given up on any path but the commit.
     void closeAside() { platform::SequentialFiles::instance().closeAside(fileNr_); }
     void commit() { platform::SequentialFiles::instance().commit(std::exchange(fileNr_, 0)); }
@@ -99,34 +103,48 @@ bool Module1::BuildPacketFile()
         RecordWriter records(Packet, PacketFileNr);
         PacketCursor packet = Packet.cursor();
 
-        if (flatFileOpen) {
-            FlatFileReader lines(FlatFileNr, ReadLimits, FlatFileName, StopRequested);
-            try {
+        // One line of the board's own (the notice, the all-clear) is encoded as a flat file's
+        // line is; false when its sum overflows, which ends the packet file there as it would.
+        const auto encodeLine = [&](std::string_view line) {
+            if (line.size() < packet::kShortestLine)
+                return;
+            // The sum first: a line whose sum overflows leaves no byte behind.
+            int16_t checksum = PacketChecksum(line);
+            AppendPacketHeader(packet);
+            AppendPacketMode(packet);
+            packet.append(line);
+            AppendPacketEnd(packet, checksum);
+            AppendChecksum(packet, checksum);
+            packet.endRecord();
+        };
+        const auto encodeOwnLine = [&](const std::string& line) {
+            packet.reserveFor(line.size(), true);
+            encodeLine(line);
+        };
+        try {
+            if (!BoardNotice.empty())
+                encodeOwnLine(BoardNotice);
+            bool flatFileHoldsBytes = false;
+            if (flatFileOpen) {
+                FlatFileReader lines(FlatFileNr, ReadLimits, FlatFileName, StopRequested);
                 // Room for the records of each run of lines is made before it, and full blocks
                 // go out between runs, so that the work of a line calls nothing.
                 const auto reserve = [&](std::size_t flatBytes, bool oneLine) {
+                    flatFileHoldsBytes = true;
                     if (packet.blockFull())
                         packet = records.write(packet);
                     packet.reserveFor(flatBytes, oneLine);
                 };
-                lines.forEachLine(reserve, [&](std::string_view line) {
-                    if (line.size() < packet::kShortestLine)
-                        return;
-                    // The sum first: a line whose sum overflows leaves no byte behind.
-                    int16_t checksum = PacketChecksum(line);
-                    AppendPacketHeader(packet);
-                    AppendPacketMode(packet);
-                    packet.append(line);
-                    AppendPacketEnd(packet, checksum);
-                    AppendChecksum(packet, checksum);
-                    packet.endRecord();
-                });
-            } catch (const PlatformError& failure) {
-                // A line whose sum overflows ends the packet file at that line: that is what
-                // every conversion of this flat file writes.
-                if (failure.number() != ErrorNumber::Overflow)
-                    throw;
+                lines.forEachLine(reserve, encodeLine);
+                flatFile.close();
             }
+            if (!flatFileHoldsBytes && !AllClearText.empty())
+                encodeOwnLine(AllClearText);
+        } catch (const PlatformError& failure) {
+            // A line whose sum overflows ends the packet file at that line: that is what
+            // every conversion of this flat file writes.
+            if (failure.number() != ErrorNumber::Overflow)
+                throw;
             flatFile.close();
         }
         records.write(packet);

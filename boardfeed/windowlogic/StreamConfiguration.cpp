@@ -3,6 +3,9 @@
 #include "boardfeed/core/Module1.h"
 #include "boardfeed/engine/run/BoardfeedFiles.h"
 #include "boardfeed/engine/settings/DatabaseSettings.h"
+#include "boardfeed/engine/settings/HealthSettings.h"
+#include "boardfeed/engine/settings/SettingsFile.h"
+#include "boardfeed/engine/settings/SettingsReader.h"
 
 #include "platform/core/MessageBoxes.h"
 #include "platform/core/PlatformError.h"
@@ -22,9 +25,14 @@ void StreamConfiguration::MakeShownEntryCurrent() { module_.StreamIndex = shownE
 
 void StreamConfiguration::CheckNotASuiteFile(int16_t n, const std::string& path) const
 {
-    // The window's load has set the roster's and the packet file's paths.
+    // The window's load has set the roster's and the packet file's paths; the others are the
+    // settings' as the next Start reads them.
+    const auto file = openSettings();
+    SettingsReader settings(*file);
+    const DatabaseSettings database = DatabaseSettings::read(settings);
+    const std::string healthFile = HealthSettings::read(settings).HealthFile;
     platform::checkNotASuiteFile("The flat file " + path + " of stream " + std::to_string(n), path,
-                                 boardfeedFiles(module_, DatabaseSettings::read()));
+                                 boardfeedFiles(module_, database, healthFile));
 }
 
 void StreamConfiguration::StoreBoxes(const std::string& path, const std::string& description)

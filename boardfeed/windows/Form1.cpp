@@ -226,10 +226,10 @@ void Form1::SetBeatColour(BeatColour colour)
     m_ui->Label6->setStyleSheet(QLatin1String(colour == BeatColour::RefreshDue ? kRefreshDueLook : kRefreshDoneLook));
 }
 
-void Form1::ShowRunStatus(const std::string& status, const std::string& details, BoardHealth health)
+void Form1::ShowRunStatus(const std::string& status, const std::string& details, BoardState health)
 {
     m_ui->Data1->setStatus(toQt(status), toQt(boardNamed(details, "\n")));
-    const bool stale = health == BoardHealth::Stale;
+    const bool stale = health == BoardState::Stale;
     m_ui->Data1->setStyleSheet(stale ? QStringLiteral("color: %1;").arg(platform::failureColour(palette()).name())
                                      : QString());
     if (stale != boardStale_) {

@@ -45,6 +45,10 @@ public:
     // attends, as Start does but retrying where the database cannot be opened.
     void ApplyCommandLine(const CommandLineOptions& options);
 
+    // The board's health, for what follows it besides the window: the service manager, the
+    // desktop.
+    BoardHealth& Health() { return run_.Health(); }
+
 protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -79,7 +83,7 @@ private:
     void SetIntervalCaption(const std::string& caption) override;
     void SetBeatColour(BeatColour colour) override;
     void ShowActivity(const ActivityShown& shown) override;
-    void ShowRunStatus(const std::string& status, const std::string& details, BoardHealth health) override;
+    void ShowRunStatus(const std::string& status, const std::string& details, BoardState health) override;
     void HandOver() override;
     void HandOverWaitingUpTo(int milliseconds) override;
 

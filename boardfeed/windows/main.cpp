@@ -13,6 +13,7 @@
 #include "boardfeed/engine/log/LogHandler.h"
 #include "boardfeed/engine/log/ProgramStartLine.h"
 #include "boardfeed/engine/run/BoardLock.h"
+#include "boardfeed/engine/run/ServiceNotifier.h"
 #include "boardfeed/engine/status/BoardStatusListing.h"
 #include "boardfeed/windows/CommandLine.h"
 #include "platform/core/ProcessLock.h"
@@ -91,6 +92,12 @@ int main(int argc, char** argv)
     boardfeed::Form1 form(module, query, passwords);
     // Before the run: the desktop's session bus is reached here, not while a run waits on it.
     boardfeed::BoardDesktop boardDesktop(form);
+    boardfeed::ServiceNotifier service;
+    form.Health().Follow([&service, &boardDesktop](const boardfeed::BoardHealth& health) {
+        service.Follow(health);
+        if (health.Changed())
+            boardDesktop.follow(health.State(), health.Reason(), health.Since());
+    });
     form.show();
     // Queued: the run starts from the event loop, once the window is loaded and shown.
     QMetaObject::invokeMethod(

@@ -44,6 +44,10 @@ grep -qx "ExecStart=$prefix/bin/Boardfeed --start --stream 1 --interval 30" "$pr
   fail "boardfeed.service does not start $prefix/bin/Boardfeed --start --stream 1 --interval 30"
 grep -qx "Environment=QT_QPA_PLATFORM=offscreen" "$prefix"/share/doc/wallboard/examples/boardfeed.service ||
   fail "boardfeed.service does not run offscreen"
+for line in Type=notify WatchdogSec=30 Restart=on-failure; do
+  grep -qx "$line" "$prefix"/share/doc/wallboard/examples/boardfeed.service ||
+    fail "boardfeed.service does not say $line"
+done
 # The template: one service per board, the instance name being the board's.
 template="$prefix/share/doc/wallboard/examples/boardfeed@.service"
 for line in "ExecStart=$prefix/bin/Boardfeed --board %i --start" "Type=notify" "Restart=on-failure" \

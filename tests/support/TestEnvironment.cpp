@@ -81,6 +81,7 @@ void TestEnvironment::prepare()
     setEnvironment("XDG_DATA_HOME", root() + "/home/.local/share");
     // No test reaches the desktop's session bus: a test that needs one starts its own.
     setEnvironment("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + root() + "/no-session-bus");
+    setEnvironment("XDG_STATE_HOME", root() + "/home/.local/state");
 #ifndef _WIN32
     // On Windows the drives are the machine's own: they are never emptied.
     ::testing::UnitTest::GetInstance()->listeners().Append(new EmptyDrivesPerTest(drivesFolder()));

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <string>
+
 namespace boardfeed {
 
 // The folder of the program's log and health files: wallboard in the user's state folder

@@ -11,7 +11,8 @@
 
 namespace boardfeed {
 
-std::vector<platform::SuiteFile> boardfeedFiles(const Module1& module, const DatabaseSettings& database)
+std::vector<platform::SuiteFile> boardfeedFiles(const Module1& module, const DatabaseSettings& database,
+                                                const std::string& healthFile)
 {
     std::vector<platform::SuiteFile> files{
         {"the packet file", module.PacketPath},
@@ -20,6 +21,8 @@ std::vector<platform::SuiteFile> boardfeedFiles(const Module1& module, const Dat
         {"the settings file", DatabaseSettings::fileName()},
         {"the log file", platform::fromQt(QDir::toNativeSeparators(logFilePath()))},
     };
+    if (!healthFile.empty())
+        files.push_back({"the health file", healthFile});
     const ConnectString connect = ConnectString::parse(database.ConnectString);
     if (connect.namedEngine() == DatabaseEngine::Sqlite) {
         const std::string activities = connect.value("DATABASE").value_or("");

@@ -1,8 +1,10 @@
 #include "boardfeed/engine/run/RunControl.h"
 
 #include "boardfeed/core/Module1.h"
+#include "boardfeed/core/board/BoardName.h"
 #include "boardfeed/core/query/ActivityStatement.h"
 #include "boardfeed/engine/database/ActivityQuery.h"
+#include "boardfeed/engine/log/LogHandler.h"
 #include "boardfeed/engine/log/RunLog.h"
 #include "boardfeed/engine/run/BoardLock.h"
 #include "boardfeed/engine/run/BoardfeedFiles.h"
@@ -35,9 +37,29 @@ using platform::PlatformError;
 using platform::toQt;
 
 RunControl::RunControl(Module1& module, ActivityQuery& query, RunView& view, Clock clock)
-    : module_(module), query_(query), view_(view), clock_(std::move(clock)), report_(module, view, clock_),
-      programEnd_([this] { report_.ProgramEnds(module_.Running || startRetries_); })
+    : module_(module), query_(query), view_(view), clock_(std::move(clock)), health_(clock_),
+      report_(module, view, health_, clock_), programEnd_([this] {
+          report_.ProgramEnds(module_.Running || startRetries_);
+          health_.Stopped();
+      })
 {
+    health_.Follow([this](const BoardHealth& health) {
+        if (health.Told() != BoardHealth::News::StripOnly)
+            healthFile_.Write(health); // the strip's age changes at rest, the file does not
+    });
+}
+
+void RunControl::ReadSettings()
+{
+    const auto file = openSettings(); // read once per Start
+    SettingsReader reader(*file);
+    settings_ = RunSettings::read(reader);
+    database_ = DatabaseSettings::read(reader);
+    healthSettings_ = HealthSettings::read(reader);
+    healthFile_.Aim(healthSettings_.HealthFile, board::label(), platform::toNativePath(module_.PacketPath));
+    module_.AllClearText = healthSettings_.AllClearText;
+    module_.BoardNotice.clear();
+    report_.Starting(view_.IntervalSliderValue(), healthSettings_.StaleNoticeAfterSeconds, reader.problems());
 }
 
 void RunControl::Start() { StartRun(Attended::Yes); }
@@ -64,15 +86,25 @@ void RunControl::StartRun(Attended attended)
                 run.boardLock_.reset();
         }
     } lockedForTheRun{*this};
+    // Whatever way the Start ends, a run that does not try again is no longer under way.
+    struct HealthAfterTheRun {
+        RunControl& run;
+        ~HealthAfterTheRun()
+        {
+            if (!run.startRetries_)
+                run.health_.Stopped();
+        }
+    } healthAfterTheRun{*this};
 
     const bool retry = std::exchange(startRetries_, false);
+    ReadSettings();
     if (retry && module_.FlatFileName.empty())
         ReloadStreams(); // the roster may have been made or filled since
     if (const auto missing = MissingStream()) {
         Refuse(attended, *missing);
         return;
     }
-    if (const auto clash = FlatFileIsSuiteFile(DatabaseSettings::read())) {
+    if (const auto clash = FlatFileIsSuiteFile()) {
         Refuse(attended, *clash);
         return;
     }
@@ -82,17 +114,12 @@ void RunControl::StartRun(Attended attended)
     view_.SetConfigureAndIntervalVisible(false);
     view_.HideStreamSlider();
     module_.SeverityTwoClause = view_.SeverityTwoTicked() ? kSeverityTwoClause : std::string();
-    {
-        const auto file = openSettings(); // read once per Start
-        SettingsReader reader(*file);
-        settings_ = RunSettings::read(reader);
-        database_ = DatabaseSettings::read(reader);
-        report_.SettingsRead(reader.problems());
-    }
     bool opened = false;
     try {
         opened = query_.OpenActivityQuery(module_.SeverityTwoClause, database_, WaitForDatabase());
+        health_.TriedStart();
     } catch (const PlatformError& failure) {
+        health_.TriedStart();
         if (attended == Attended::Yes) {
             ReturnToIdleAfter(platform::errorMessage(failure));
             return;
@@ -145,9 +172,9 @@ std::optional<std::string> RunControl::MissingStream() const
            module_.RosterPath;
 }
 
-std::optional<std::string> RunControl::FlatFileIsSuiteFile(const DatabaseSettings& database) const
+std::optional<std::string> RunControl::FlatFileIsSuiteFile() const
 {
-    const std::vector<platform::SuiteFile> files = boardfeedFiles(module_, database);
+    const std::vector<platform::SuiteFile> files = boardfeedFiles(module_, database_, healthSettings_.HealthFile);
     const platform::SuiteFile* file = platform::sameSuiteFile(module_.FlatFileName, files);
     if (!file)
         return std::nullopt;
@@ -191,6 +218,7 @@ void RunControl::Refuse(Attended attended, const std::string& reason)
     const bool retrying = attended == Attended::No;
     startRetries_ = retrying;
     report_.StartRefused(reason, retrying);
+    health_.TriedStart(); // the service is up, if not the run
     if (attended == Attended::Yes)
         platform::messageBoxes().showOk("Start refused: " + reason + ". The board keeps " +
                                         platform::toNativePath(module_.PacketPath) + " as it is.");
@@ -229,6 +257,7 @@ ActivityQuery::WhileWaiting RunControl::WaitForDatabase()
             view_.SetStopVisible(true);
         }
         said = true;
+        report_.Waiting(database_.QueryTimeoutSeconds);
         databaseWait_.HandOverWaitingUpTo(kDatabaseWaitSliceMs);
         return !giveUpWait_;
     };
@@ -244,6 +273,7 @@ void RunControl::Stop()
         boardLock_.reset();
         view_.SetStopVisible(false);
         report_.StartAbandoned();
+        health_.Stopped();
     }
 }
 
@@ -301,6 +331,7 @@ void RunControl::Refresh(bool firstOfRun)
 {
     QElapsedTimer took;
     took.start();
+    health_.Attempting();
     const std::string flatFile = platform::toNativePath(module_.FlatFileName);
     const std::string packetFile = platform::toNativePath(module_.PacketPath);
     if (module_.FlatFileName.empty()) {
@@ -319,7 +350,7 @@ void RunControl::Refresh(bool firstOfRun)
         return;
     }
     // A stream chosen during the run may name another file of the suite.
-    if (const auto clash = FlatFileIsSuiteFile(database_)) {
+    if (const auto clash = FlatFileIsSuiteFile()) {
         FailRefresh(*clash, flatFile, packetFile);
         return;
     }
@@ -351,6 +382,8 @@ void RunControl::Refresh(bool firstOfRun)
     gate_.Force();
     retryAt_.reset();
     refreshed_ = Refreshed{rows, took.elapsed()};
+    if (settings_.RequeryEachRefresh)
+        module_.BoardNotice.clear(); // rows read just now: the conversion of this refresh shows them bare
 }
 
 void RunControl::FailRefresh(const std::string& failure, const std::string& flatFile, const std::string& packetFile)
@@ -388,7 +421,7 @@ void RunControl::ConvertWhenChanged()
         return;
     // Nor is a file of the suite read as a flat file: the board would show the roster's lines or
     // the database's bytes.
-    if (const auto clash = FlatFileIsSuiteFile(database_)) {
+    if (const auto clash = FlatFileIsSuiteFile()) {
         FailConversion(*clash);
         return;
     }
@@ -434,6 +467,39 @@ void RunControl::WatchTheFiles()
     toldUnavailable_ = unavailable;
 }
 
+void RunControl::FollowTheClock()
+{
+    // The run's clock is asked once a second at most, and only whether the time has come.
+    if (health_.Events() == clockEvents_) {
+        if (sinceClock_.isValid() && !sinceClock_.hasExpired(kNotifiedPassWaitMs))
+            return;
+        sinceClock_.start();
+        if (clock_() < clockDue_)
+            return;
+    }
+    sinceClock_.start();
+    // Rows read just now, on their way to the packet file, are not old.
+    // Their refresh is news when it reaches the board: the clock is followed again then.
+    const bool freshRowsDue = refreshed_ && settings_.RequeryEachRefresh;
+    const QDateTime& rowsRead = health_.RowsRead();
+    const std::string notice = health_.NoticeDue() && !freshRowsDue
+                                   ? healthSettings_.noticeFor(rowsRead.time().hour(), rowsRead.time().minute())
+                                   : std::string();
+    if (notice != module_.BoardNotice) {
+        module_.BoardNotice = notice;
+        gate_.Force(); // the conversion is the notice's: the packet file changes with it
+    }
+    const qint64 ageChanges = report_.Tick();
+    const qint64 noticeDue = health_.MsUntilNoticeDue();
+    // Looked at again a minute later at the latest: that is all any text of the strip needs.
+    qint64 dueMs = kClockLookMs;
+    for (const qint64 due : {ageChanges, noticeDue})
+        if (due >= 0)
+            dueMs = std::min(dueMs, due);
+    clockDue_ = clock_().addMSecs(dueMs);
+    clockEvents_ = health_.Events();
+}
+
 void RunControl::RunContinuous()
 {
     QElapsedTimer runTime;
@@ -467,6 +533,7 @@ void RunControl::RunContinuous()
             firstRefresh = false;
         }
         WatchTheFiles();
+        FollowTheClock();
         // Notified of every change, the pass sleeps until something happens: a tick, a click,
         // a change of either file. Without notifications, it looks at the files at its pace.
         // A pass interval of 0 is the loop that never waits.

@@ -2,10 +2,13 @@
 
 #include "boardfeed/core/ConversionGate.h"
 #include "boardfeed/engine/database/ActivityQuery.h"
+#include "boardfeed/engine/run/BoardHealth.h"
 #include "boardfeed/engine/run/EventLoopHandOver.h"
 #include "boardfeed/engine/run/FileChangeWatch.h"
+#include "boardfeed/engine/run/HealthFile.h"
 #include "boardfeed/engine/run/RunReport.h"
 #include "boardfeed/engine/settings/DatabaseSettings.h"
+#include "boardfeed/engine/settings/HealthSettings.h"
 #include "boardfeed/engine/settings/RunSettings.h"
 
 #include "platform/core/ProcessLock.h"
@@ -63,6 +66,9 @@ public:
     // The continuous loop, until Stop.
     void RunContinuous();
 
+    // The board's health, for whatever follows it.
+    BoardHealth& Health() { return health_; }
+
 private:
     enum class Attended { Yes, No };
 
@@ -70,7 +76,7 @@ private:
     void ReloadStreams();
     std::optional<std::string> MissingStream() const;
     // Why the current stream's flat file must not be written: it is another file of the suite.
-    std::optional<std::string> FlatFileIsSuiteFile(const DatabaseSettings& database) const;
+    std::optional<std::string> FlatFileIsSuiteFile() const;
     // True when the run may feed the packet file; a refused unattended start ends the program.
     bool LockBoard(Attended attended);
     void Refuse(Attended attended, const std::string& reason);
@@ -84,6 +90,11 @@ private:
     void FailRefresh(const std::string& failure, const std::string& flatFile, const std::string& packetFile);
     void FailConversion(const std::string& failure);
     void WatchTheFiles();
+    // When something may have changed with time alone (the strip's age, the notice's limit) or
+    // the board's health has news: the strip and the notice on the sign, nothing read or written
+    // for it. At rest that is once a minute, not at every pass.
+    void FollowTheClock();
+    void ReadSettings();
     // While the database works: "Connecting ..." is shown and the event loop runs, so that
     // the window stays usable and Stop gives the wait up.
     ActivityQuery::WhileWaiting WaitForDatabase();
@@ -96,14 +107,18 @@ private:
     ActivityQuery& query_;
     RunView& view_;
     Clock clock_;
+    BoardHealth health_;
+    HealthFile healthFile_;
     RunReport report_;
     RunSettings settings_;
+    HealthSettings healthSettings_;
     DatabaseSettings database_; // as read at Start; a re-query opens the same database
     ConversionGate gate_;
     QObject retryContext_; // the retries that ticks post go away with the run control
     // A pass that sleeps until something happens still wakes this often: nothing is lost when a
     // notification is.
     static constexpr int kNotifiedPassWaitMs = 1000;
+    static constexpr qint64 kClockLookMs = 60000;
     // The first pause before a failed conversion is tried again; it doubles up to the interval.
     static constexpr qint64 kFirstRetryPause = 1000;
     // How long a conversion reads before it hands over to the event loop.
@@ -122,7 +137,10 @@ private:
     std::optional<qint64> retryAt_; // no conversion is tried before then (ms since the epoch)
     qint64 retryPause_ = kFirstRetryPause;
     QElapsedTimer sinceConversion_;
-    QElapsedTimer sinceLook_; // since the files were last looked at
+    QElapsedTimer sinceLook_;            // since the files were last looked at
+    QElapsedTimer sinceClock_;           // since the clock was last followed
+    QDateTime clockDue_;                 // when it is to be followed next, by the run's clock
+    unsigned long long clockEvents_ = 0; // the health's events as they were then
     bool giveUpWait_ = false;
     bool startUnderWay_ = false;
     bool startRetries_ = false; // an unattended Start tries again at the next tick

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "boardfeed/engine/run/BoardHealth.h"
 #include "boardfeed/engine/run/OutageLog.h"
 
 #include <QDateTime>
@@ -12,24 +13,31 @@ namespace boardfeed {
 
 class Module1;
 class RunView;
-enum class BoardHealth;
 
 // What a run tells the operator: the strip of the main window says where the board's rows come
 // from and how old they are, or since when the board is stale and why, its tooltip the packet
 // file; the log gets a line for every Start, Stop and refresh, and for an outage its beginning, an
-// hourly reminder and its end (OutageLog). No line holds a password: failures come with the
+// hourly reminder and its end (OutageLog). The board's health (BoardHealth) learns of every
+// event here, and the strip's colour and the title are its state. No line holds a password: failures come with the
 // database's own message, which never holds the connect string.
 class RunReport {
 public:
     using Clock = std::function<QDateTime()>;
 
-    RunReport(const Module1& module, RunView& view, Clock clock);
+    RunReport(const Module1& module, RunView& view, BoardHealth& health, Clock clock);
 
-    // The settings a Start read, with the values it could not use: each is logged, and the strip
-    // names them beside whatever it shows of the run, until the next Start reads them again.
-    void SettingsRead(const std::vector<std::string>& unusable);
-    // The database is being opened and read.
+    // A Start reads its settings, with the values it could not use: each is logged (a Start tried
+    // again at every tick during an outage logs them once), and the strip names them beside
+    // whatever it shows of the run, until the next Start reads them again.
+    void Starting(int intervalMs, int noticeAfterSeconds, const std::vector<std::string>& unusable);
+    // The database is being opened and read: a board that failed keeps its reason in the strip.
     void Connecting();
+    // The database keeps the run waiting, for at most the query's timeout; after one interval
+    // the strip says so as a fault.
+    void Waiting(int queryTimeoutSeconds);
+    // The rows' age and the notice, brought up to date without a refresh. Returns how long until
+    // the strip's age changes next, -1 when it shows none.
+    qint64 Tick();
     // The query has read the rows of this Start.
     void Started(bool singleShot, int passIntervalMs, bool requeryEachRefresh, const std::string& serverName);
     void SingleShotWritten();
@@ -58,20 +66,27 @@ public:
     void ProgramEnds(bool runUnderWay);
 
 private:
-    // Every text of the strip goes through here.
-    void Show(const std::string& status, const std::string& details, BoardHealth health);
     void ShowFailure(const std::string& failure, const std::string& logged);
+    // The strip of a board that has its rows, as old as they are now.
+    void ShowGood();
+    // Every text of the strip goes through here.
+    void Show(const std::string& status, const std::string& details);
     std::string packetFileTip() const;
     // The time, with its date in front when that is not today's.
     std::string timeText(const QDateTime& when) const;
 
     const Module1& module_;
     RunView& view_;
+    BoardHealth& health_;
     Clock clock_;
     OutageLog outage_;
-    std::string unusableSettings_; // what the strip adds to its text
+    enum class Strip { Other, Good, Failure, Waiting };
+    Strip strip_ = Strip::Other;
+    std::string settingsProblems_;           // named in the strip until the next Start
+    std::string baseStatus_, baseDetails_;   // as the events made them
+    std::string shownStatus_, shownDetails_; // as the strip shows them
+    BoardState shownState_ = BoardState::Stopped;
     bool requeryEachRefresh_ = false;
-    QDateTime rowsRead_; // when the Start read the rows that a run without re-query writes
     QDateTime lastGood_; // the last good refresh of this program
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "boardfeed/engine/database/ActivityQuery.h"
+#include "boardfeed/engine/run/BoardState.h"
 
 #include <string>
 
@@ -8,9 +9,6 @@ namespace boardfeed {
 
 // The two colours of the beat indicator: a refresh is due (dark green) or done (dark red).
 enum class BeatColour { RefreshDue, RefreshDone };
-
-// Whether the board is fed as it should be, or stale: a Start or a refresh failed.
-enum class BoardHealth { Live, Stale };
 
 // What the run control reads from and changes in the main window. The main window implements
 // it; tests drive the run control through their own.
@@ -35,7 +33,7 @@ public:
 
     // The inert strip under the buttons shows how the run is doing, its tooltip the details; a
     // stale board is shown as a fault.
-    virtual void ShowRunStatus(const std::string& status, const std::string& details, BoardHealth health) = 0;
+    virtual void ShowRunStatus(const std::string& status, const std::string& details, BoardState state) = 0;
 
     // Hands control to the event loop once: every waiting event (Stop, timer ticks, other
     // clicks) is handled, then the run goes on.

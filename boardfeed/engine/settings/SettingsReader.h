@@ -34,6 +34,9 @@ public:
         value = static_cast<Number>(wholeNumber(key, static_cast<long long>(value), least, most));
     }
 
+    // Notes a value that could not be used, in the caller's words, its default kept.
+    void refuse(std::string problem) { problems_.push_back(std::move(problem)); }
+
     // What could not be used, in the order read.
     const std::vector<std::string>& problems() const { return problems_; }
 

@@ -57,17 +57,17 @@ struct SwitchablePassword : boardfeed::PasswordSource {
 
 // The run's strip as the tests read it: every text it showed, the last one first to hand.
 struct WatchedView : enginetest::LiveRunView {
-    void ShowRunStatus(const std::string& text, const std::string& details, boardfeed::BoardHealth shown) override
+    void ShowRunStatus(const std::string& text, const std::string& details, boardfeed::BoardState shown) override
     {
         LiveRunView::ShowRunStatus(text, details, shown);
         texts.push_back(text);
     }
     bool saysRefreshed() const
     {
-        return health == boardfeed::BoardHealth::Live &&
+        return health == boardfeed::BoardState::Fresh &&
                (status.rfind("Refreshed", 0) == 0 || status.rfind("Rows", 0) == 0);
     }
-    bool saysFailed() const { return health == boardfeed::BoardHealth::Stale; }
+    bool saysFailed() const { return health == boardfeed::BoardState::Stale; }
     std::vector<std::string> texts;
 };
 

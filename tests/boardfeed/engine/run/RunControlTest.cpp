@@ -54,7 +54,7 @@ public:
     void SetIntervalCaption(const std::string& caption) override { intervalCaption = caption; }
     void SetBeatColour(BeatColour colour) override { beats.push_back(colour); }
     void ShowActivity(const boardfeed::ActivityShown& row) override { shown.push_back(row); }
-    void ShowRunStatus(const std::string& text, const std::string& details, boardfeed::BoardHealth shown) override
+    void ShowRunStatus(const std::string& text, const std::string& details, boardfeed::BoardState shown) override
     {
         status = text;
         statusDetails = details;
@@ -91,7 +91,7 @@ public:
     std::vector<boardfeed::ActivityShown> shown;
     std::string status = "Data1";
     std::string statusDetails;
-    boardfeed::BoardHealth health = boardfeed::BoardHealth::Live;
+    boardfeed::BoardState health = boardfeed::BoardState::Fresh;
     std::vector<int> waits; // what each pass's hand-over was allowed to wait
     int handOvers = 0;
     std::map<int, std::function<void()>> script;
@@ -343,7 +343,7 @@ TEST_F(UnattendedStartTest, AFailingStartShowsNoBoxAndTriesAgainAtEveryTickUntil
     EXPECT_TRUE(view.stopVisible) << "Stop gives up the start";
     EXPECT_EQ(view.status.rfind("Board stale since 08:30:15: ", 0), 0u) << view.status;
     EXPECT_NE(view.status.find("C:/activity.sqlite"), std::string::npos) << view.status;
-    EXPECT_EQ(view.health, boardfeed::BoardHealth::Stale);
+    EXPECT_EQ(view.health, boardfeed::BoardState::Stale);
     tickAndHandleEvents();
     tickAndHandleEvents();
     EXPECT_EQ(enginetest::LogCapture::linesStartingWith("Board stale: Start failed:").size(), 1u)
@@ -354,8 +354,8 @@ TEST_F(UnattendedStartTest, AFailingStartShowsNoBoxAndTriesAgainAtEveryTickUntil
     stopAt(4);
     tickAndHandleEvents();
     EXPECT_EQ(rowsOf("feed.txt"), (Rows{" 1; 300", " 1; 200", " 7; 500"}));
-    EXPECT_EQ(view.status, "Rows of the Start at 08:30:15 (0 s ago)");
-    EXPECT_EQ(view.health, boardfeed::BoardHealth::Live);
+    EXPECT_EQ(view.status, "Rows of the Start at 08:30:15 (under 1 min ago)");
+    EXPECT_EQ(view.health, boardfeed::BoardState::Fresh);
     EXPECT_EQ(enginetest::LogCapture::linesStartingWith("Recovered").size(), 1u);
     EXPECT_FALSE(view.stopVisible);
     EXPECT_TRUE(boxes.notices.empty());
@@ -418,7 +418,7 @@ TEST_F(RunControlTest, TheStatusShowsTheLastRefreshAndThePacketFile)
     view.script[2] = [this] { EXPECT_EQ(view.status, "Data1") << "the walk is not done yet"; };
     stopAt(4);
     run.Start();
-    EXPECT_EQ(view.status, "Rows of the Start at 08:30:15 (0 s ago)");
+    EXPECT_EQ(view.status, "Rows of the Start at 08:30:15 (under 1 min ago)");
     EXPECT_EQ(view.statusDetails, "3 rows, written 08:30:15\nPacket file: " + enginetest::onDrive("Wall.pak"));
 
     view.singleShot = true;
@@ -445,7 +445,7 @@ protected:
         EXPECT_EQ(view.handOvers, 0) << "no run started";
         EXPECT_EQ(bytesOf("Wall.pak"), kGoodPacket);
         EXPECT_FALSE(testsupport::existsOnDrive("feed.txt"));
-        EXPECT_EQ(view.health, boardfeed::BoardHealth::Stale);
+        EXPECT_EQ(view.health, boardfeed::BoardState::Stale);
     }
 
     const std::string kGoodPacket = std::string("\x01Z00\x02"

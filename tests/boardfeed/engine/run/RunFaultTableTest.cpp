@@ -124,7 +124,7 @@ protected:
         if (module.CycleDone)
             run.Beat();
     }
-    bool stale() const { return view.health == boardfeed::BoardHealth::Stale; }
+    bool stale() const { return view.health == boardfeed::BoardState::Stale; }
 
     testsupport::ScriptedMessageBoxes boxes;
     enginetest::LogCapture log;

@@ -66,7 +66,7 @@ protected:
         if (module.CycleDone)
             run.Beat();
     }
-    bool stale() const { return view.health == boardfeed::BoardHealth::Stale; }
+    bool stale() const { return view.health == boardfeed::BoardState::Stale; }
     static long long logged(const std::string& text)
     {
         const auto& lines = enginetest::LogCapture::lines();

@@ -14,7 +14,7 @@
 
 namespace {
 
-using boardfeed::BoardHealth;
+using boardfeed::BoardState;
 
 QDateTime at(int day, const char* time) { return QDateTime(QDate(2026, 12, day), QTime::fromString(time, "HH:mm:ss")); }
 
@@ -25,7 +25,8 @@ protected:
     boardfeed::Module1 module;
     enginetest::LiveRunView view;
     QDateTime now;
-    boardfeed::RunReport report{module, view, [this] { return now; }};
+    boardfeed::BoardHealth health{[this] { return now; }};
+    boardfeed::RunReport report{module, view, health, [this] { return now; }};
     enginetest::LogCapture log;
 };
 
@@ -33,13 +34,14 @@ struct StripCase {
     const char* name;
     std::function<void(boardfeed::RunReport&, QDateTime&)> events;
     std::string strip;
-    BoardHealth health;
+    BoardState health;
 };
 
 class StripTest : public RunReportTest, public ::testing::WithParamInterface<StripCase> {};
 
 TEST_P(StripTest, SaysWhereTheRowsComeFromAndHowOldTheyAre)
 {
+    report.Starting(30000, 0, {});
     GetParam().events(report, now);
     EXPECT_EQ(view.status, GetParam().strip);
     EXPECT_EQ(view.health, GetParam().health);
@@ -55,31 +57,33 @@ INSTANTIATE_TEST_SUITE_P(
                       now = at(22, "10:45:40");
                       report.Refreshed(24, 3);
                   },
-                  "Rows of the Start at 09:42:34 (1 h 03 min ago)", BoardHealth::Live},
-        StripCase{
-            "UnusableSettingsAtStart",
-            [](auto& report, auto&) { report.SettingsRead({"PassIntervalMs=-5 is outside 0 to 60000; 20 is used"}); },
-            "PassIntervalMs=-5 is outside 0 to 60000; 20 is used", BoardHealth::Live},
+                  "Rows of the Start at 09:42:34 (1 h 03 min ago)", BoardState::Fresh},
+        StripCase{"UnusableSettingsAtStart",
+                  [](auto& report, auto&) {
+                      report.Starting(30000, 0, {"PassIntervalMs=-5 is outside 0 to 60000; 20 is used"});
+                  },
+                  "PassIntervalMs=-5 is outside 0 to 60000; 20 is used", BoardState::Fresh},
         StripCase{"UnusableSettingsStayBesideTheRun",
                   [](auto& report, auto& now) {
-                      report.SettingsRead({"PassIntervalMs=-5 is outside 0 to 60000; 20 is used",
-                                           "QueryTimeoutSeconds=x is not a whole number from 1 to 3600; 60 is used"});
+                      report.Starting(30000, 0,
+                                      {"PassIntervalMs=-5 is outside 0 to 60000; 20 is used",
+                                       "QueryTimeoutSeconds=x is not a whole number from 1 to 3600; 60 is used"});
                       now = at(22, "09:42:34");
                       report.Started(false, 20, true, "SQLite");
                       report.Refreshed(24, 3);
                   },
                   "Refreshed 09:42:34 with 24 rows - PassIntervalMs=-5 is outside 0 to 60000; 20 is used - "
                   "QueryTimeoutSeconds=x is not a whole number from 1 to 3600; 60 is used",
-                  BoardHealth::Live},
+                  BoardState::Fresh},
         StripCase{"SettingsMendedByTheNextStart",
                   [](auto& report, auto& now) {
-                      report.SettingsRead({"PassIntervalMs=-5 is outside 0 to 60000; 20 is used"});
-                      report.SettingsRead({});
+                      report.Starting(30000, 0, {"PassIntervalMs=-5 is outside 0 to 60000; 20 is used"});
+                      report.Starting(30000, 0, {});
                       now = at(22, "09:42:34");
                       report.Started(false, 20, true, "SQLite");
                       report.Refreshed(24, 3);
                   },
-                  "Refreshed 09:42:34 with 24 rows", BoardHealth::Live},
+                  "Refreshed 09:42:34 with 24 rows", BoardState::Fresh},
         StripCase{"AFreshRefresh",
                   [](auto& report, auto& now) {
                       now = at(22, "09:42:34");
@@ -87,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       now = at(22, "10:45:12");
                       report.Refreshed(24, 3);
                   },
-                  "Refreshed 10:45:12 with 24 rows", BoardHealth::Live},
+                  "Refreshed 10:45:12 with 24 rows", BoardState::Fresh},
         StripCase{"AFirstFailure",
                   [](auto& report, auto& now) {
                       now = at(22, "09:42:34");
@@ -97,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       now = at(22, "09:44:53");
                       report.RefreshFailed("the server is gone");
                   },
-                  "Board stale since 09:44:53: the server is gone (last good refresh 09:43:20)", BoardHealth::Stale},
+                  "Board stale since 09:44:53: the server is gone (last good refresh 09:43:20)", BoardState::Stale},
         StripCase{"AFailurePastMidnight",
                   [](auto& report, auto& now) {
                       now = at(21, "23:58:00");
@@ -111,14 +115,73 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "Board stale since 2026-12-21 23:59:40: the server is still gone (last good refresh 2026-12-21 "
                   "23:59:10)",
-                  BoardHealth::Stale},
+                  BoardState::Stale},
         StripCase{"AStartThatFailedBeforeAnyRefresh",
                   [](auto& report, auto& now) {
                       now = at(22, "08:00:00");
                       report.StartFailed("no database", true);
                   },
-                  "Board stale since 08:00:00: no database (no good refresh yet)", BoardHealth::Stale}),
+                  "Board stale since 08:00:00: no database (no good refresh yet)", BoardState::Stale}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RunReportTest, TheAgeOfTheRowsTicksWithoutARefreshAndTheNoticeIsNamed)
+{
+    now = at(22, "09:42:34");
+    report.Starting(30000, 0, {});
+    report.Started(false, 20, false, "SQLite");
+    report.Refreshed(24, 3);
+    EXPECT_EQ(view.status, "Rows of the Start at 09:42:34 (under 1 min ago)");
+    now = at(22, "09:43:33");
+    report.Tick();
+    EXPECT_EQ(view.status, "Rows of the Start at 09:42:34 (under 1 min ago)") << "the strip changes by the minute";
+    now = at(22, "09:43:34");
+    report.Tick();
+    EXPECT_EQ(view.status, "Rows of the Start at 09:42:34 (1 min ago)");
+    now = at(22, "10:45:40");
+    report.Tick();
+    EXPECT_EQ(view.status, "Rows of the Start at 09:42:34 (1 h 03 min ago)");
+    module.BoardNotice = "NO NEW DATA SINCE 09:42";
+    report.Tick();
+    EXPECT_EQ(view.status,
+              "Rows of the Start at 09:42:34 (1 h 03 min ago) - the sign shows \"NO NEW DATA SINCE 09:42\"");
+}
+
+TEST_F(RunReportTest, AWaitLongerThanAnIntervalIsAFaultAndAFailureKeepsItsReasonWhileTheNextAttemptConnects)
+{
+    now = at(22, "09:00:00");
+    report.Starting(20000, 0, {}); // an interval of 20 s
+    report.Started(false, 20, true, "SQLite");
+    report.Refreshed(24, 3);
+    now = at(22, "09:00:30");
+    report.Connecting();
+    report.Waiting(60);
+    EXPECT_EQ(view.status, "Connecting ...");
+    EXPECT_EQ(view.health, BoardState::Fresh);
+    now = at(22, "09:00:53");
+    report.Waiting(60);
+    EXPECT_EQ(view.status, "Waiting 23 s for the database (QueryTimeoutSeconds 60)");
+    EXPECT_EQ(view.health, BoardState::Stale);
+    now = at(22, "09:01:30");
+    report.RefreshFailed("the server is gone");
+    const std::string failed = view.status;
+    EXPECT_EQ(failed, "Board stale since 09:01:30: the server is gone (last good refresh 09:00:00)");
+    now = at(22, "09:02:00");
+    report.Connecting();
+    EXPECT_EQ(view.status, failed);
+    EXPECT_NE(view.statusDetails.find("the server is gone"), std::string::npos);
+    EXPECT_EQ(view.health, BoardState::Stale);
+}
+
+TEST_F(RunReportTest, SettingsNotTakenAreNamedInTheStripAndTheLog)
+{
+    now = at(22, "09:00:00");
+    report.Starting(30000, 0, {"AllClearText holds the control byte 0x07; none is shown"});
+    report.Started(false, 20, true, "SQLite");
+    report.Refreshed(2, 3);
+    EXPECT_EQ(view.status, "Refreshed 09:00:00 with 2 rows - AllClearText holds the control byte 0x07; none is shown");
+    EXPECT_EQ(enginetest::LogCapture::linesStartingWith("Settings: AllClearText holds the control byte 0x07").size(),
+              1u);
+}
 
 TEST_F(RunReportTest, AnOutageIsLoggedOnceWhenItBeginsHourlyWhileItLastsAndOnceWhenItEnds)
 {
@@ -150,18 +213,18 @@ TEST_F(RunReportTest, UnusableSettingsAreLoggedOncePerOutageOfRetriedStarts)
     const std::vector<std::string> unusable{"PassIntervalMs=-5 is outside 0 to 60000; 20 is used"};
     const auto logged = [] { return enginetest::LogCapture::linesStartingWith("Settings: PassIntervalMs=").size(); };
     now = at(22, "09:00:00");
-    report.SettingsRead(unusable);
+    report.Starting(30000, 0, unusable);
     report.Started(false, 20, true, "SQLite");
     report.Refreshed(24, 3);
-    report.SettingsRead(unusable); // a new Start after a good run
+    report.Starting(30000, 0, unusable); // a new Start after a good run
     EXPECT_EQ(logged(), 2u);
 
     for (int tick = 0; tick < 10; ++tick) {
         report.StartFailed("no database", true);
-        report.SettingsRead(unusable);
+        report.Starting(30000, 0, unusable);
     }
     EXPECT_EQ(logged(), 2u) << "the Start that failed said them already";
-    report.SettingsRead({"PassIntervalMs=-6 is outside 0 to 60000; 20 is used"});
+    report.Starting(30000, 0, {"PassIntervalMs=-6 is outside 0 to 60000; 20 is used"});
     EXPECT_EQ(logged(), 3u) << "changed settings are logged again";
     EXPECT_NE(view.status.find("PassIntervalMs=-6"), std::string::npos) << view.status;
 }

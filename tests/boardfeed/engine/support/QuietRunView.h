@@ -21,7 +21,7 @@ public:
     void SetIntervalCaption(const std::string&) override {}
     void SetBeatColour(boardfeed::BeatColour) override {}
     void ShowActivity(const boardfeed::ActivityShown&) override {}
-    void ShowRunStatus(const std::string&, const std::string&, boardfeed::BoardHealth) override {}
+    void ShowRunStatus(const std::string&, const std::string&, boardfeed::BoardState) override {}
     void HandOver() override {}
     void HandOverWaitingUpTo(int) override { HandOver(); }
 };
@@ -30,7 +30,7 @@ public:
 // the passes and keeps the last status.
 class LiveRunView : public QuietRunView {
 public:
-    void ShowRunStatus(const std::string& text, const std::string& details, boardfeed::BoardHealth shown) override
+    void ShowRunStatus(const std::string& text, const std::string& details, boardfeed::BoardState shown) override
     {
         status = text;
         statusDetails = details;
@@ -46,7 +46,7 @@ public:
     long long passes = 0;
     std::string status = "Data1";
     std::string statusDetails;
-    boardfeed::BoardHealth health = boardfeed::BoardHealth::Live;
+    boardfeed::BoardState health = boardfeed::BoardState::Fresh;
 
 private:
     boardfeed::EventLoopHandOver handOver_;
