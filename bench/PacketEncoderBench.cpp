@@ -1,8 +1,8 @@
 // What the conversion of a flat file costs beside a raw write of its packet file's bytes and a raw
 // copy of the flat file, both through the same file layer, and beside the same rules in an
 // interpreted language, from 100 to 1,000,000 lines.
-#include "boardfeed/core/FlatFileReader.h"
 #include "boardfeed/core/Module1.h"
+#include "boardfeed/core/flatfile/FlatFileReader.h"
 #include "platform/core/DriveMapping.h"
 #include "platform/core/SequentialFiles.h"
 

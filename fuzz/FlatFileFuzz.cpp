@@ -4,8 +4,8 @@
 // boundary at a byte of the input that the first byte chooses.
 #include "FuzzSupport.h"
 
-#include "boardfeed/core/FlatFileReader.h"
 #include "boardfeed/core/Module1.h"
+#include "boardfeed/core/flatfile/FlatFileReader.h"
 
 #include <cstdint>
 #include <optional>

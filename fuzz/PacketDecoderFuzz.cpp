@@ -5,7 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "boardfeed/core/Module1.h"
-#include "boardfeed/core/PacketDecoder.h"
+#include "boardfeed/core/packet/PacketDecoder.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CodeSum.h"
-#include "FlatFileReader.h"
-#include "PacketBlock.h"
+#include "boardfeed/core/flatfile/FlatFileReader.h"
+#include "boardfeed/core/packet/CodeSum.h"
+#include "boardfeed/core/packet/PacketBlock.h"
 
 #include "platform/core/CheckedArray.h"
 

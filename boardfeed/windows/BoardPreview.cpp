@@ -2,7 +2,7 @@
 
 #include "ui_BoardPreview.h"
 
-#include "boardfeed/core/SignCodePage.h"
+#include "boardfeed/core/sign/SignCodePage.h"
 
 #include "platform/core/DriveMapping.h"
 #include "platform/qt/QtText.h"

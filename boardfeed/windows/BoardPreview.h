@@ -1,6 +1,6 @@
 #pragma once
 
-#include "boardfeed/core/BoardPicture.h"
+#include "boardfeed/core/sign/BoardPicture.h"
 
 #include <QWidget>
 

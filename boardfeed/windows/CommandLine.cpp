@@ -1,8 +1,8 @@
 #include "boardfeed/windows/CommandLine.h"
 
 #include "boardfeed/core/Module1.h"
-#include "boardfeed/core/PacketLayout.h"
 #include "boardfeed/core/board/BoardName.h"
+#include "boardfeed/core/packet/PacketLayout.h"
 #include "platform/qt/ProgramCommandLine.h"
 #include "platform/qt/QtText.h"
 

@@ -4,9 +4,9 @@
 #include "Form1.h"
 
 #include "boardfeed/core/Module1.h"
-#include "boardfeed/core/PacketLayout.h"
-#include "boardfeed/core/PacketListing.h"
 #include "boardfeed/core/board/BoardName.h"
+#include "boardfeed/core/packet/PacketLayout.h"
+#include "boardfeed/core/sign/PacketListing.h"
 #include "boardfeed/engine/credentials/KeychainCredentialStore.h"
 #include "boardfeed/engine/credentials/PasswordSource.h"
 #include "boardfeed/engine/database/ActivityQuery.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "boardfeed/core/ConversionGate.h"
+#include "boardfeed/core/flatfile/ConversionGate.h"
 #include "boardfeed/engine/database/ActivityQuery.h"
 #include "boardfeed/engine/run/BoardHealth.h"
 #include "boardfeed/engine/run/EventLoopHandOver.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "boardfeed/core/FlatFileReader.h"
+#include "boardfeed/core/flatfile/FlatFileReader.h"
 
 #include <limits>
 

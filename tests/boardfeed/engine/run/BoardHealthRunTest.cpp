@@ -1,8 +1,8 @@
 // The board's health in a continuous run on the real event loop: the notice reaches the sign
 // when the database fails for longer than its limit and goes with the next good refresh, the
 // health file follows, and an empty table shows the all-clear.
-#include "boardfeed/core/ConversionGate.h"
 #include "boardfeed/core/Module1.h"
+#include "boardfeed/core/flatfile/ConversionGate.h"
 #include "boardfeed/engine/credentials/PasswordSource.h"
 #include "boardfeed/engine/database/ActivityQuery.h"
 #include "boardfeed/engine/log/LogHandler.h"

@@ -1,8 +1,8 @@
 // A continuous run on the real event loop with short intervals: passes that wait, Stop at once,
 // conversions only when the flat file or the packet file changed, and fresh rows at every
 // refresh when the settings ask for them.
-#include "boardfeed/core/ConversionGate.h"
 #include "boardfeed/core/Module1.h"
+#include "boardfeed/core/flatfile/ConversionGate.h"
 #include "boardfeed/engine/credentials/PasswordSource.h"
 #include "boardfeed/engine/database/ActivityQuery.h"
 #include "boardfeed/engine/run/EventLoopHandOver.h"

@@ -1,7 +1,7 @@
 // The packet inspector's lines and exit codes, and the rows of the board's preview, from a packet
 // file on drive C.
-#include "boardfeed/core/PacketListing.h"
-#include "boardfeed/core/BoardPicture.h"
+#include "boardfeed/core/sign/PacketListing.h"
+#include "boardfeed/core/sign/BoardPicture.h"
 
 #include "platform/core/SequentialFiles.h"
 

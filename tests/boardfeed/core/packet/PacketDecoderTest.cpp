@@ -1,6 +1,6 @@
 // The packet file read back: what the encoder wrote gives back the flat file's lines, and a
 // record that is damaged, cut or hostile is marked, never thrown at the caller.
-#include "boardfeed/core/PacketDecoder.h"
+#include "boardfeed/core/packet/PacketDecoder.h"
 
 #include "PacketCases.h"
 

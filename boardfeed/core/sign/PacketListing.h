@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PacketDecoder.h"
+#include "boardfeed/core/packet/PacketDecoder.h"
 
 #include <iosfwd>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Module1.h"
+#include "boardfeed/core/Module1.h"
 
 #include "platform/core/PlatformError.h"
 #include "platform/core/SequentialFiles.h"

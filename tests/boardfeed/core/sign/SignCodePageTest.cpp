@@ -1,7 +1,7 @@
 // The sign's code page: each byte one character of the Western code page of Windows, as the
 // board's preview shows it, and the bytes it escapes instead.
-#include "boardfeed/core/SignCodePage.h"
-#include "boardfeed/core/EscapedText.h"
+#include "boardfeed/core/sign/SignCodePage.h"
+#include "boardfeed/core/sign/EscapedText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Module1.h"
-#include "PacketLayout.h"
+#include "boardfeed/core/Module1.h"
+#include "boardfeed/core/packet/PacketLayout.h"
 
 #include "platform/core/PlatformError.h"
 #include "roster/RosterClass.h"

@@ -1,7 +1,7 @@
 #include "PacketListing.h"
 
 #include "EscapedText.h"
-#include "PacketFile.h"
+#include "boardfeed/core/packet/PacketFile.h"
 
 #include "platform/core/PlatformError.h"
 

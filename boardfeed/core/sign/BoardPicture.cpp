@@ -1,8 +1,8 @@
 #include "BoardPicture.h"
 
 #include "EscapedText.h"
-#include "PacketFile.h"
 #include "PacketListing.h"
+#include "boardfeed/core/packet/PacketFile.h"
 
 #include "platform/core/PlatformError.h"
 

@@ -1,6 +1,6 @@
 // When a pass converts: after a change of either file, of either path, after the run's own
 // refresh, and while a change is too fresh for a second one to show in the file's identity.
-#include "boardfeed/core/ConversionGate.h"
+#include "boardfeed/core/flatfile/ConversionGate.h"
 
 #include "FileHelpers.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FlatFileReader.h"
+#include "boardfeed/core/flatfile/FlatFileReader.h"
 
 #include <cstddef>
 #include <cstdint>

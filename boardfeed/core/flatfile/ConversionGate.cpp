@@ -1,4 +1,4 @@
-#include "boardfeed/core/ConversionGate.h"
+#include "boardfeed/core/flatfile/ConversionGate.h"
 
 #ifdef _WIN32
 #include <windows.h>

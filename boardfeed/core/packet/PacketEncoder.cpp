@@ -1,7 +1,7 @@
-#include "Module1.h"
+#include "boardfeed/core/Module1.h"
 
-#include "FlatFileReader.h"
 #include "PacketLayout.h"
+#include "boardfeed/core/flatfile/FlatFileReader.h"
 
 #include "platform/core/PlatformError.h"
 #include "platform/core/ProgramControl.h"
