@@ -3,7 +3,8 @@
 # database and roster in its own drives folder: each board's flat file and packet file hold its
 # own rows only, each log only its own lines, and nothing is shared. A second start of one board is
 # refused without writing any file of it; a board name that could leave its folder is refused.
-# Then --status on health files written by hand, against the locks that the three hold.
+# --status lists the three fresh, and floor2 stale once its database breaks; then --status on
+# health files written by hand, against the locks that the three hold.
 program=$1
 sampleData=$2
 home=$(mktemp -d)
@@ -90,6 +91,43 @@ for name in "a/b" ".." "a b" "" "../lobby" "default" "$(printf 'x%.0s' $(seq 33)
     grep -q "board name" "$home/name.err" || fail "--board '$name' was refused without saying why"
 done
 [ ! -e "$home/data/wallboard/boards/a" ] && [ ! -e "$home/data/wallboard/boards/a b" ] || fail "a refused name made a folder"
+
+# --status from the health files that the three running boards write themselves: all fresh.
+liveStatus() {
+    QT_QPA_PLATFORM= DISPLAY= WAYLAND_DISPLAY= "$program" --status >"$home/live.out" 2>"$home/live.err"
+}
+liveStatus || fail "--status on three fresh boards: exit $?: $(cat "$home/live.out" "$home/live.err")"
+for board in $boards; do
+    grep -Eq "^$board +fresh " "$home/live.out" || fail "$board is not listed fresh: $(cat "$home/live.out")"
+done
+
+# floor2 asks its database at every refresh, once a second; once that database is broken, its
+# refreshes fail, and --status says so and names it.
+kill -TERM $feeder_floor2
+wait $feeder_floor2 2>/dev/null
+mkdir -p "$home/config/wallboard"
+printf '[General]\nRequeryEachRefresh=true\n' >"$home/config/wallboard/Boardfeed-floor2.conf"
+"$program" --board floor2 --start --interval 1 2>/dev/null &
+feeder_floor2=$!
+feeders="$feeders $feeder_floor2"
+tries=0
+until liveStatus; do
+    tries=$((tries + 1))
+    [ $tries -le 300 ] || fail "floor2 did not come back fresh: $(cat "$home/live.out")"
+    sleep 0.2
+done
+echo "no database" >"$(drivesOf floor2)/c/activity.sqlite"
+tries=0
+while liveStatus; do
+    tries=$((tries + 1))
+    [ $tries -le 300 ] || fail "--status kept saying every board is fresh with floor2's database broken"
+    sleep 0.2
+done
+grep -Eq '^floor2 +stale ' "$home/live.out" || fail "floor2 is not stale: $(cat "$home/live.out")"
+[ "$(cat "$home/live.err")" = "Board floor2 is stale." ] || fail "--status did not name floor2: $(cat "$home/live.err")"
+for board in lobby night; do
+    grep -Eq "^$board +fresh " "$home/live.out" || fail "$board is not fresh beside the broken floor2"
+done
 
 # --status from health files written by hand, against the locks of the running boards.
 status="$home/status"
