@@ -1,12 +1,15 @@
 #include "RosterClass.h"
 
+#include "platform/core/DriveMapping.h"
 #include "platform/core/Int16.h"
 #include "platform/core/ProgramControl.h"
 #include "platform/core/SequentialFiles.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 using platform::PlatformError;
@@ -17,7 +20,7 @@ namespace {
 constexpr char kRosterLineEnd = '\x0D'; // written behind every line, before the CR LF of print
 constexpr char kCr = '\x0D';
 constexpr char kLf = '\x0A';
-constexpr std::size_t kReadStep = 4096; // the least room a read of the file asks for; it doubles
+constexpr std::size_t kReadStep = 4096; // the room of a read of a file whose size is unknown; it doubles
 
 // The next line of the bytes, taken off their front: the bytes up to the next CR, a LF right
 // behind it taken with it; a last line without terminator whole. The file layer's line rule.
@@ -33,8 +36,23 @@ std::string_view nextLine(std::string_view& bytes)
     bytes.remove_prefix(next);
     return line;
 }
+
+// Calls take(line, its line number) for every line of the bytes that is not empty, in order;
+// lineNr is the number of the lines before them.
+template <typename Take>
+void forEachFilledLine(std::string_view bytes, long long lineNr, Take take)
+{
+    while (!bytes.empty()) {
+        const std::string_view line = nextLine(bytes);
+        ++lineNr;
+        if (!line.empty())
+            take(line, lineNr);
+    }
+}
+
+bool isDescription(std::string_view line) { return line.front() == ';'; }
+
 constexpr int16_t kPlainLineCounterLimit = 20;
-const std::string kNoText;
 
 // Shown on the first line of the status report: what the last open asked for.
 constexpr int16_t kModeNone = 0;
@@ -144,13 +162,13 @@ void RosterClass::LoadIniTextArray(const std::string& sString, const std::string
         TextArray.resizePreserve(IniLineNr);
         DescriptionArray.resizePreserve(IniLineNr);
     }
-    TextArray.at(IniLineNr) = sString;
-    DescriptionArray.at(IniLineNr) = Description;
+    TextArray.at(IniLineNr) = RosterText(sString);
+    DescriptionArray.at(IniLineNr) = RosterText(Description);
 }
 
-std::string RosterClass::GetIniText(int16_t IniLineNr) const { return TextArray.at(IniLineNr); }
+std::string RosterClass::GetIniText(int16_t IniLineNr) const { return TextArray.at(IniLineNr).str(); }
 
-std::string RosterClass::GetIniDescription(int16_t IniLineNr) const { return DescriptionArray.at(IniLineNr); }
+std::string RosterClass::GetIniDescription(int16_t IniLineNr) const { return DescriptionArray.at(IniLineNr).str(); }
 
 int16_t RosterClass::GetNrLinesLoaded() const { return entryCount(); }
 
@@ -174,7 +192,8 @@ void RosterClass::WriteRoster()
     // and a failing disk is answered once, not for every line.
     std::size_t size = RosterName.size() + 16;
     for (int n = 1; n <= LineCounter; ++n)
-        size += TextArray.at(n).size() + (n <= DescriptionArray.upperBound() ? DescriptionArray.at(n).size() : 0) + 8;
+        size += TextArray.at(n).view().size() +
+                (n <= DescriptionArray.upperBound() ? DescriptionArray.at(n).view().size() : 0) + 8;
     std::string bytes;
     bytes.reserve(size);
     const auto endLine = [&bytes] { bytes.append({kRosterLineEnd, kCr, kLf}); };
@@ -183,9 +202,9 @@ void RosterClass::WriteRoster()
         endLine();
     }
     for (int n = 1; n <= LineCounter; ++n) {
-        const std::string& text = TextArray.at(n);
+        const std::string_view text = TextArray.at(n).view();
         // A description missing after a read is taken as empty.
-        const std::string& description = n <= DescriptionArray.upperBound() ? DescriptionArray.at(n) : kNoText;
+        const std::string_view description = n <= DescriptionArray.upperBound() ? DescriptionArray.at(n).view() : "";
         if (text.size() + description.size() <= 1)
             continue;
         const bool keepsOwnMark = description.size() >= 2 && description.front() == ';';
@@ -219,10 +238,13 @@ void RosterClass::ReadRoster()
     TextArray.recreate(0);
     DescriptionArray.recreate(0);
     TooManyEntriesAt.clear();
+    FileBytes = std::string(); // no line of the arrays is seen in it any more
     OpenRoster("read");
 
-    if (FileIsOpen && hasFileBehindNumber())
-        TakeLines(ReadRestOfFile());
+    if (FileIsOpen && hasFileBehindNumber()) {
+        ReadRestOfFile();
+        TakeLines();
+    }
 
     if (Variant == RosterVariant::Plain && TextArray.upperBound() > kPlainLineCounterLimit)
         LineCounter = kPlainLineCounterLimit;
@@ -231,16 +253,21 @@ void RosterClass::ReadRoster()
     CloseRoster();
 }
 
-std::string RosterClass::ReadRestOfFile()
+void RosterClass::ReadRestOfFile()
 {
     // A failed read that is retried goes on where it failed; answered otherwise, the lines read
-    // up to the failure are taken.
-    std::string bytes;
+    // up to the failure are taken. The first read has room for the whole file as its folder tells
+    // its size, and one byte more, so that its end shows at once; a file that grew meanwhile is
+    // read on with the room doubled.
+    std::error_code unknownSize;
+    const std::uintmax_t fileSize = std::filesystem::file_size(platform::toNativePath(RosterName), unknownSize);
+    std::string& bytes = FileBytes;
+    bytes.resize(unknownSize ? 0 : static_cast<std::size_t>(fileSize) + 1);
     std::size_t size = 0;
     attempt([&] {
         for (;;) {
-            if (bytes.size() - size < kReadStep)
-                bytes.resize(std::max(2 * bytes.size(), size + kReadStep));
+            if (size == bytes.size())
+                bytes.resize(std::max(2 * bytes.size(), kReadStep));
             const std::size_t got = files().readChunk(FileNr, bytes.data() + size, bytes.size() - size);
             if (got == 0)
                 return;
@@ -248,26 +275,29 @@ std::string RosterClass::ReadRestOfFile()
         }
     });
     bytes.resize(size);
-    return bytes;
 }
 
-void RosterClass::TakeLines(std::string_view bytes)
+void RosterClass::TakeLines()
 {
+    std::string_view bytes = FileBytes;
     long long lineNr = 0; // as the file layer reads them: a line ends at each CR
     if (Variant == RosterVariant::Headed && !bytes.empty()) {
-        DescriptionArray.at(0) = std::string(nextLine(bytes));
+        DescriptionArray.at(0) = RosterText::lineOf(nextLine(bytes));
         ++lineNr;
     }
-    while (!bytes.empty()) {
-        const std::string_view line = nextLine(bytes);
-        ++lineNr;
-        if (line.empty())
-            continue;
-        auto& kind = line.front() == ';' ? DescriptionArray : TextArray;
-        kind.append(std::string(line));
+    // The lines of each kind are counted first, so that each array makes its room once.
+    long long descriptions = 0;
+    long long texts = 0;
+    forEachFilledLine(bytes, lineNr,
+                      [&](std::string_view line, long long) { ++(isDescription(line) ? descriptions : texts); });
+    DescriptionArray.reserve(DescriptionArray.upperBound() + descriptions);
+    TextArray.reserve(TextArray.upperBound() + texts);
+    forEachFilledLine(bytes, lineNr, [&](std::string_view line, long long at) {
+        auto& kind = isDescription(line) ? DescriptionArray : TextArray;
+        kind.append(RosterText::lineOf(line));
         // The entry that no 16-bit number can count, for the overflow that the count gives.
         if (&kind == &TextArray && TextArray.upperBound() == std::numeric_limits<int16_t>::max() + 1LL)
             TooManyEntriesAt = " (" + RosterName + ": entry " + std::to_string(TextArray.upperBound()) + " at line " +
-                               std::to_string(lineNr) + ")";
-    }
+                               std::to_string(at) + ")";
+    });
 }
