@@ -24,9 +24,11 @@ constexpr std::size_t kReadStep = 4096; // the room of a read of a file whose si
 
 // The next line of the bytes, taken off their front: the bytes up to the next CR, a LF right
 // behind it taken with it; a last line without terminator whole. The file layer's line rule.
+// The bytes are not empty.
 std::string_view nextLine(std::string_view& bytes)
 {
-    const std::size_t cr = bytes.find(kCr);
+    // The empty line of the extra CR behind every written line needs no search.
+    const std::size_t cr = bytes.front() == kCr ? 0 : bytes.find(kCr);
     const std::string_view line = bytes.substr(0, cr);
     if (cr == std::string_view::npos) {
         bytes = {};
@@ -162,13 +164,16 @@ void RosterClass::LoadIniTextArray(const std::string& sString, const std::string
         TextArray.resizePreserve(IniLineNr);
         DescriptionArray.resizePreserve(IniLineNr);
     }
-    TextArray.at(IniLineNr) = RosterText(sString);
-    DescriptionArray.at(IniLineNr) = RosterText(Description);
+    TextArray.store(IniLineNr, sString);
+    DescriptionArray.store(IniLineNr, Description);
 }
 
-std::string RosterClass::GetIniText(int16_t IniLineNr) const { return TextArray.at(IniLineNr).str(); }
+std::string RosterClass::GetIniText(int16_t IniLineNr) const { return std::string(TextArray.at(IniLineNr)); }
 
-std::string RosterClass::GetIniDescription(int16_t IniLineNr) const { return DescriptionArray.at(IniLineNr).str(); }
+std::string RosterClass::GetIniDescription(int16_t IniLineNr) const
+{
+    return std::string(DescriptionArray.at(IniLineNr));
+}
 
 int16_t RosterClass::GetNrLinesLoaded() const { return entryCount(); }
 
@@ -192,8 +197,7 @@ void RosterClass::WriteRoster()
     // and a failing disk is answered once, not for every line.
     std::size_t size = RosterName.size() + 16;
     for (int n = 1; n <= LineCounter; ++n)
-        size += TextArray.at(n).view().size() +
-                (n <= DescriptionArray.upperBound() ? DescriptionArray.at(n).view().size() : 0) + 8;
+        size += TextArray.at(n).size() + (n <= DescriptionArray.upperBound() ? DescriptionArray.at(n).size() : 0) + 8;
     std::string bytes;
     bytes.reserve(size);
     const auto endLine = [&bytes] { bytes.append({kRosterLineEnd, kCr, kLf}); };
@@ -202,9 +206,9 @@ void RosterClass::WriteRoster()
         endLine();
     }
     for (int n = 1; n <= LineCounter; ++n) {
-        const std::string_view text = TextArray.at(n).view();
+        const std::string_view text = TextArray.at(n);
         // A description missing after a read is taken as empty.
-        const std::string_view description = n <= DescriptionArray.upperBound() ? DescriptionArray.at(n).view() : "";
+        const std::string_view description = n <= DescriptionArray.upperBound() ? DescriptionArray.at(n) : "";
         if (text.size() + description.size() <= 1)
             continue;
         const bool keepsOwnMark = description.size() >= 2 && description.front() == ';';
@@ -282,7 +286,7 @@ void RosterClass::TakeLines()
     std::string_view bytes = FileBytes;
     long long lineNr = 0; // as the file layer reads them: a line ends at each CR
     if (Variant == RosterVariant::Headed && !bytes.empty()) {
-        DescriptionArray.at(0) = RosterText::lineOf(nextLine(bytes));
+        DescriptionArray.setLine(0, nextLine(bytes));
         ++lineNr;
     }
     // The lines of each kind are counted first, so that each array makes its room once.
@@ -294,7 +298,7 @@ void RosterClass::TakeLines()
     TextArray.reserve(TextArray.upperBound() + texts);
     forEachFilledLine(bytes, lineNr, [&](std::string_view line, long long at) {
         auto& kind = isDescription(line) ? DescriptionArray : TextArray;
-        kind.append(RosterText::lineOf(line));
+        kind.appendLine(line);
         // The entry that no 16-bit number can count, for the overflow that the count gives.
         if (&kind == &TextArray && TextArray.upperBound() == std::numeric_limits<int16_t>::max() + 1LL)
             TooManyEntriesAt = " (" + RosterName + ": entry " + std::to_string(TextArray.upperBound()) + " at line " +

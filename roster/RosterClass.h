@@ -1,7 +1,6 @@
 #pragma once
 
-#include "RosterText.h"
-#include "platform/core/CheckedArray.h"
+#include "RosterTexts.h"
 #include "platform/core/PlatformError.h"
 
 #include <cstdint>
@@ -75,8 +74,8 @@ private:
     bool AllowAbort = true;
     int16_t ErrorCode = 0;
     std::string ErrorText = "Sucessfull";
-    platform::CheckedArray<RosterText> TextArray{5};
-    platform::CheckedArray<RosterText> DescriptionArray{5};
+    RosterTexts TextArray{5};
+    RosterTexts DescriptionArray{5};
     int16_t LineCounter = 1;
     std::string RosterName;
     int16_t FileNr = 0;
