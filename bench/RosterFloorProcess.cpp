@@ -7,13 +7,11 @@
 // The exit code is 0 when the read found bytes, or when the write succeeded.
 #include "RosterEntries.h"
 
-#include "platform/core/DriveMapping.h"
 #include "platform/core/PlatformError.h"
 #include "platform/core/SequentialFiles.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -22,11 +20,10 @@ platform::SequentialFiles& files() { return platform::SequentialFiles::instance(
 
 int readBytes(const std::string& path)
 {
-    std::error_code ignored;
-    // One byte more than the file holds, so that the end shows as a read of nothing.
-    std::string bytes(std::filesystem::file_size(platform::toNativePath(path), ignored) + 1, '\0');
     const int16_t fileNr = files().freeFile();
     files().openForInput(path, fileNr);
+    // One byte more than the file holds, so that the end shows as a read of nothing.
+    std::string bytes(static_cast<std::size_t>(files().size(fileNr)) + 1, '\0');
     std::size_t size = 0;
     while (const std::size_t got = files().readChunk(fileNr, bytes.data() + size, bytes.size() - size))
         size += got;

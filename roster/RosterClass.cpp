@@ -1,15 +1,12 @@
 #include "RosterClass.h"
 
-#include "platform/core/DriveMapping.h"
 #include "platform/core/Int16.h"
 #include "platform/core/ProgramControl.h"
 #include "platform/core/SequentialFiles.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <limits>
 #include <string_view>
-#include <system_error>
 #include <utility>
 
 using platform::PlatformError;
@@ -20,7 +17,7 @@ namespace {
 constexpr char kRosterLineEnd = '\x0D'; // written behind every line, before the CR LF of print
 constexpr char kCr = '\x0D';
 constexpr char kLf = '\x0A';
-constexpr std::size_t kReadStep = 4096; // the room of a read of a file whose size is unknown; it doubles
+constexpr std::size_t kReadStep = 4096; // the least room of a read past the size the file was told; it doubles
 
 // The next line of the bytes, taken off their front: the bytes up to the next CR, a LF right
 // behind it taken with it; a last line without terminator whole. The file layer's line rule.
@@ -260,13 +257,11 @@ void RosterClass::ReadRoster()
 void RosterClass::ReadRestOfFile()
 {
     // A failed read that is retried goes on where it failed; answered otherwise, the lines read
-    // up to the failure are taken. The first read has room for the whole file as its folder tells
+    // up to the failure are taken. The first read has room for the whole file as the system tells
     // its size, and one byte more, so that its end shows at once; a file that grew meanwhile is
     // read on with the room doubled.
-    std::error_code unknownSize;
-    const std::uintmax_t fileSize = std::filesystem::file_size(platform::toNativePath(RosterName), unknownSize);
     std::string& bytes = FileBytes;
-    bytes.resize(unknownSize ? 0 : static_cast<std::size_t>(fileSize) + 1);
+    bytes.resize(static_cast<std::size_t>(files().size(FileNr)) + 1);
     std::size_t size = 0;
     attempt([&] {
         for (;;) {
