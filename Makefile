@@ -9,6 +9,8 @@ BENCH_REPETITIONS ?= 7
 # The continuous run measured from outside: seconds at rest, and rounds of flat-file edits.
 BENCH_REST_SECONDS ?= 20
 BENCH_EDITS ?= 120
+# The roster's read and write as whole processes beside their floor: seconds for all of it.
+BENCH_ROSTER_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all deps configure build test test-windows test-sanitizers fuzz package run run-rostermanager bench clean
@@ -73,7 +75,7 @@ run-rostermanager: configure
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DWALLBOARD_BUILD_TESTS=OFF -DWALLBOARD_BUILD_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS) -- --no-print-directory
-	@BENCH_REST_SECONDS=$(BENCH_REST_SECONDS) BENCH_EDITS=$(BENCH_EDITS) python3 bench/report.py $(BENCH_DIR) $(BENCH_REPETITIONS)
+	@BENCH_REST_SECONDS=$(BENCH_REST_SECONDS) BENCH_EDITS=$(BENCH_EDITS) BENCH_ROSTER_SECONDS=$(BENCH_ROSTER_SECONDS) python3 bench/report.py $(BENCH_DIR) $(BENCH_REPETITIONS)
 
 clean:
 	@rm -rf $(BUILD_DIR) $(BENCH_DIR) $(WINDOWS_DIR) $(SANITIZER_DIR) $(FUZZ_DIR)

@@ -1,5 +1,7 @@
 // Writing and reading a Plain roster file of a stream table's size and of a large one, beside
 // plain I/O of the same bytes through the same file layer.
+#include "RosterEntries.h"
+
 #include "roster/RosterClass.h"
 
 #include "platform/core/DriveMapping.h"
@@ -20,8 +22,7 @@ const std::string kRosterPath = "C:/bench.ini";
 void fill(RosterClass& roster, int16_t entries)
 {
     for (int16_t n = 1; n <= entries; ++n)
-        roster.LoadIniTextArray("C:/feeds/stream" + std::to_string(n) + ".txt", ";Stream number " + std::to_string(n),
-                                n);
+        roster.LoadIniTextArray(bench::rosterText(n), bench::rosterDescription(n), n);
 }
 
 // The roster file of that many entries, written once.

@@ -8,8 +8,9 @@ measured in the same run, how the figures grow with the work, and the conversion
 PROGRAM names some of the benchmark programs (e.g. window_walk_bench) to run only those;
 continuous-run names the measurement of Boardfeed's continuous run from outside
 (bench/continuous-run.py: at rest and from a flat-file edit to the packet file, against the
-notified floor), and boards the cost per board of 1 to 20 boards fed at once (bench/boards.py);
-these two run last.
+notified floor), boards the cost per board of 1 to 20 boards fed at once (bench/boards.py), and
+roster-process the roster's read and write as whole processes beside their floor
+(bench/roster-process.py, bounded by BENCH_ROSTER_SECONDS); these three run last.
 
 The repetitions of all benchmarks of a program run interleaved in random order, so that a
 figure and its baseline meet the same load of a shared machine; a ratio pairs each repetition
@@ -117,6 +118,10 @@ def main():
     if not chosen or "continuous-run" in chosen:
         print(flush=True)
         subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "continuous-run.py"),
+                        build], check=True)
+    if not chosen or "roster-process" in chosen:
+        print(flush=True)
+        subprocess.run([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "roster-process.py"),
                         build], check=True)
     if not chosen or "boards" in chosen:
         print(flush=True)

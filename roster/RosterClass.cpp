@@ -17,13 +17,15 @@ namespace {
 constexpr char kRosterLineEnd = '\x0D'; // written behind every line, before the CR LF of print
 constexpr char kCr = '\x0D';
 constexpr char kLf = '\x0A';
-constexpr std::size_t kReadStep = 4096; // the least room a read of the file asks for; it doubles
+constexpr std::size_t kReadStep = 4096; // the least room of a read past the size the file was told; it doubles
 
 // The next line of the bytes, taken off their front: the bytes up to the next CR, a LF right
 // behind it taken with it; a last line without terminator whole. The file layer's line rule.
+// The bytes are not empty.
 std::string_view nextLine(std::string_view& bytes)
 {
-    const std::size_t cr = bytes.find(kCr);
+    // The empty line of the extra CR behind every written line needs no search.
+    const std::size_t cr = bytes.front() == kCr ? 0 : bytes.find(kCr);
     const std::string_view line = bytes.substr(0, cr);
     if (cr == std::string_view::npos) {
         bytes = {};
@@ -33,8 +35,23 @@ std::string_view nextLine(std::string_view& bytes)
     bytes.remove_prefix(next);
     return line;
 }
+
+// Calls take(line, its line number) for every line of the bytes that is not empty, in order;
+// lineNr is the number of the lines before them.
+template <typename Take>
+void forEachFilledLine(std::string_view bytes, long long lineNr, Take take)
+{
+    while (!bytes.empty()) {
+        const std::string_view line = nextLine(bytes);
+        ++lineNr;
+        if (!line.empty())
+            take(line, lineNr);
+    }
+}
+
+bool isDescription(std::string_view line) { return line.front() == ';'; }
+
 constexpr int16_t kPlainLineCounterLimit = 20;
-const std::string kNoText;
 
 // Shown on the first line of the status report: what the last open asked for.
 constexpr int16_t kModeNone = 0;
@@ -144,13 +161,16 @@ void RosterClass::LoadIniTextArray(const std::string& sString, const std::string
         TextArray.resizePreserve(IniLineNr);
         DescriptionArray.resizePreserve(IniLineNr);
     }
-    TextArray.at(IniLineNr) = sString;
-    DescriptionArray.at(IniLineNr) = Description;
+    TextArray.store(IniLineNr, sString);
+    DescriptionArray.store(IniLineNr, Description);
 }
 
-std::string RosterClass::GetIniText(int16_t IniLineNr) const { return TextArray.at(IniLineNr); }
+std::string RosterClass::GetIniText(int16_t IniLineNr) const { return std::string(TextArray.at(IniLineNr)); }
 
-std::string RosterClass::GetIniDescription(int16_t IniLineNr) const { return DescriptionArray.at(IniLineNr); }
+std::string RosterClass::GetIniDescription(int16_t IniLineNr) const
+{
+    return std::string(DescriptionArray.at(IniLineNr));
+}
 
 int16_t RosterClass::GetNrLinesLoaded() const { return entryCount(); }
 
@@ -183,9 +203,9 @@ void RosterClass::WriteRoster()
         endLine();
     }
     for (int n = 1; n <= LineCounter; ++n) {
-        const std::string& text = TextArray.at(n);
+        const std::string_view text = TextArray.at(n);
         // A description missing after a read is taken as empty.
-        const std::string& description = n <= DescriptionArray.upperBound() ? DescriptionArray.at(n) : kNoText;
+        const std::string_view description = n <= DescriptionArray.upperBound() ? DescriptionArray.at(n) : "";
         if (text.size() + description.size() <= 1)
             continue;
         const bool keepsOwnMark = description.size() >= 2 && description.front() == ';';
@@ -219,10 +239,13 @@ void RosterClass::ReadRoster()
     TextArray.recreate(0);
     DescriptionArray.recreate(0);
     TooManyEntriesAt.clear();
+    FileBytes = std::string(); // no line of the arrays is seen in it any more
     OpenRoster("read");
 
-    if (FileIsOpen && hasFileBehindNumber())
-        TakeLines(ReadRestOfFile());
+    if (FileIsOpen && hasFileBehindNumber()) {
+        ReadRestOfFile();
+        TakeLines();
+    }
 
     if (Variant == RosterVariant::Plain && TextArray.upperBound() > kPlainLineCounterLimit)
         LineCounter = kPlainLineCounterLimit;
@@ -231,16 +254,19 @@ void RosterClass::ReadRoster()
     CloseRoster();
 }
 
-std::string RosterClass::ReadRestOfFile()
+void RosterClass::ReadRestOfFile()
 {
     // A failed read that is retried goes on where it failed; answered otherwise, the lines read
-    // up to the failure are taken.
-    std::string bytes;
+    // up to the failure are taken. The first read has room for the whole file as the system tells
+    // its size, and one byte more, so that its end shows at once; a file that grew meanwhile is
+    // read on with the room doubled.
+    std::string& bytes = FileBytes;
+    bytes.resize(static_cast<std::size_t>(files().size(FileNr)) + 1);
     std::size_t size = 0;
     attempt([&] {
         for (;;) {
-            if (bytes.size() - size < kReadStep)
-                bytes.resize(std::max(2 * bytes.size(), size + kReadStep));
+            if (size == bytes.size())
+                bytes.resize(std::max(2 * bytes.size(), kReadStep));
             const std::size_t got = files().readChunk(FileNr, bytes.data() + size, bytes.size() - size);
             if (got == 0)
                 return;
@@ -248,26 +274,29 @@ std::string RosterClass::ReadRestOfFile()
         }
     });
     bytes.resize(size);
-    return bytes;
 }
 
-void RosterClass::TakeLines(std::string_view bytes)
+void RosterClass::TakeLines()
 {
+    std::string_view bytes = FileBytes;
     long long lineNr = 0; // as the file layer reads them: a line ends at each CR
     if (Variant == RosterVariant::Headed && !bytes.empty()) {
-        DescriptionArray.at(0) = std::string(nextLine(bytes));
+        DescriptionArray.setLine(0, nextLine(bytes));
         ++lineNr;
     }
-    while (!bytes.empty()) {
-        const std::string_view line = nextLine(bytes);
-        ++lineNr;
-        if (line.empty())
-            continue;
-        auto& kind = line.front() == ';' ? DescriptionArray : TextArray;
-        kind.append(std::string(line));
+    // The lines of each kind are counted first, so that each array makes its room once.
+    long long descriptions = 0;
+    long long texts = 0;
+    forEachFilledLine(bytes, lineNr,
+                      [&](std::string_view line, long long) { ++(isDescription(line) ? descriptions : texts); });
+    DescriptionArray.reserve(DescriptionArray.upperBound() + descriptions);
+    TextArray.reserve(TextArray.upperBound() + texts);
+    forEachFilledLine(bytes, lineNr, [&](std::string_view line, long long at) {
+        auto& kind = isDescription(line) ? DescriptionArray : TextArray;
+        kind.appendLine(line);
         // The entry that no 16-bit number can count, for the overflow that the count gives.
         if (&kind == &TextArray && TextArray.upperBound() == std::numeric_limits<int16_t>::max() + 1LL)
             TooManyEntriesAt = " (" + RosterName + ": entry " + std::to_string(TextArray.upperBound()) + " at line " +
-                               std::to_string(lineNr) + ")";
-    }
+                               std::to_string(at) + ")";
+    });
 }

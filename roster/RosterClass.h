@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/CheckedArray.h"
+#include "RosterTexts.h"
 #include "platform/core/PlatformError.h"
 
 #include <cstdint>
@@ -60,10 +60,10 @@ private:
     StepOutcome attempt(Step step);
 
     bool hasFileBehindNumber() const;
-    // The rest of the file in one go, as one step of the error routine.
-    std::string ReadRestOfFile();
-    // Appends every line of the bytes to the arrays, as the file layer splits lines.
-    void TakeLines(std::string_view bytes);
+    // The rest of the file in one go into FileBytes, as one step of the error routine.
+    void ReadRestOfFile();
+    // Appends every line of FileBytes to the arrays, as the file layer splits lines.
+    void TakeLines();
     // Writes the bytes of many lines as one step of the error routine.
     void WriteLines(std::string_view bytes);
     // The number of entries, or the overflow error naming where the file read last went past it.
@@ -74,12 +74,13 @@ private:
     bool AllowAbort = true;
     int16_t ErrorCode = 0;
     std::string ErrorText = "Sucessfull";
-    platform::CheckedArray<std::string> TextArray{5};
-    platform::CheckedArray<std::string> DescriptionArray{5};
+    RosterTexts TextArray{5};
+    RosterTexts DescriptionArray{5};
     int16_t LineCounter = 1;
     std::string RosterName;
     int16_t FileNr = 0;
     bool FileIsOpen = false;
     const RosterVariant Variant;
     std::string TooManyEntriesAt; // " (file: entry 32768 at line n)" after a read of more entries
+    std::string FileBytes;        // the file read last: the arrays' lines are seen in it
 };

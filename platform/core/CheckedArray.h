@@ -41,6 +41,14 @@ public:
         elements_.push_back(std::move(element));
     }
 
+    // Makes room for the elements up to newUpperBound without changing the bounds, so that
+    // appending up to there costs no reallocation.
+    void reserve(long long newUpperBound)
+    {
+        if (newUpperBound >= 0)
+            elements_.reserve(static_cast<std::size_t>(newUpperBound) + 1);
+    }
+
     // Discards every element and starts again with upper bound newUpperBound, all elements empty.
     void recreate(long long newUpperBound)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ TargetFile describeTarget(const std::string& path);
 // not opened (or closed again at once, without waiting for a FIFO's writer), the result is null
 // and `kind` says what it is; null with `kind` Missing or Regular is a failure given in `error`.
 std::FILE* openToRead(const std::string& path, int& error, FileKind& kind);
+// The size of an open file as the system tells it now; 0 when it cannot tell.
+std::uint64_t sizeOf(std::FILE* stream);
 
 using Handle = int;
 constexpr Handle kNoHandle = -1;

@@ -277,6 +277,12 @@ std::vector<std::string> namesIn(const std::string& folder)
     return names;
 }
 
+std::uint64_t sizeOf(std::FILE* stream)
+{
+    struct stat file {};
+    return ::fstat(::fileno(stream), &file) == 0 ? static_cast<std::uint64_t>(file.st_size) : 0;
+}
+
 long currentProcess() { return static_cast<long>(identity().process); }
 
 bool processRuns(long process)

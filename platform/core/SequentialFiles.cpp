@@ -252,6 +252,8 @@ std::size_t SequentialFiles::readChunk(int16_t fileNr, char* buffer, std::size_t
     return taken;
 }
 
+std::uint64_t SequentialFiles::size(int16_t fileNr) { return native::sizeOf(openFile(fileNr, false).input.get()); }
+
 bool SequentialFiles::eof(int16_t fileNr) { return !refill(openFile(fileNr, false)); }
 
 void SequentialFiles::close(int16_t fileNr) { closeFile(fileNr, Closing::InPlace); }

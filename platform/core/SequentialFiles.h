@@ -53,6 +53,9 @@ public:
     // Up to `size` of the next bytes into the buffer, taking the line ends as they are; 0 at the
     // end of the file. A caller that splits lines itself reads a large file a chunk at a time.
     std::size_t readChunk(int16_t fileNr, char* buffer, std::size_t size);
+    // The size of an input file as the system tells it now, 0 when it cannot tell: the room for a
+    // caller that reads the file whole.
+    std::uint64_t size(int16_t fileNr);
     // True when no byte is left to read.
     bool eof(int16_t fileNr);
 

@@ -239,6 +239,12 @@ std::vector<std::string> namesIn(const std::string& folder)
     return names;
 }
 
+std::uint64_t sizeOf(std::FILE* stream)
+{
+    struct _stat64 file {};
+    return _fstat64(_fileno(stream), &file) == 0 ? static_cast<std::uint64_t>(file.st_size) : 0;
+}
+
 long currentProcess() { return static_cast<long>(GetCurrentProcessId()); }
 
 bool processRuns(long process)

@@ -107,6 +107,40 @@ TEST(RosterObject, APlainReadKeepsAllEntriesButCountsAtMostTwentyForGrowth)
     EXPECT_EQ(headed.GetIniText(21), "new");
 }
 
+// The entries read are the object's own: a file replaced afterwards, entries stored beside them
+// and the next read of another file leave each entry as it was read or stored.
+TEST(RosterObject, EntriesReadStayAsReadThroughStoresReplacementsAndTheNextRead)
+{
+    putBytes("long.ini", plainFileOf(25));
+    RosterClass roster(RosterVariant::Plain);
+    roster.SetRosterName("C:/long.ini");
+    roster.ReadRoster();
+    putBytes("long.ini", plainFileOf(3));
+    roster.LoadIniTextArray("stored", "Stored", 3);
+    roster.LoadIniTextArray("new", "New", 21); // drops entries 22 to 25, keeps the others
+    for (int16_t n = 1; n <= 20; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(roster.GetIniText(n), n == 3 ? "stored" : "t" + std::to_string(n));
+        EXPECT_EQ(roster.GetIniDescription(n), n == 3 ? "Stored" : ";d" + std::to_string(n));
+    }
+    roster.SetRosterName("C:/rewritten.ini");
+    roster.WriteRoster();
+    std::string expected = plainFileOf(21);
+    const auto replace = [&expected](const std::string& from, const std::string& to) {
+        expected.replace(expected.find(from), from.size(), to);
+    };
+    replace(";d3\r\r\nt3\r", ";Stored\r\r\nstored\r");
+    replace(";d21\r\r\nt21\r", ";New\r\r\nnew\r");
+    EXPECT_EQ(bytesOf("rewritten.ini"), expected);
+
+    putBytes("other.ini", ";other\r\nfile\r\n");
+    roster.SetRosterName("C:/other.ini");
+    roster.ReadRoster();
+    EXPECT_EQ(roster.GetNrLinesLoaded(), 1);
+    EXPECT_EQ(roster.GetIniText(1), "file");
+    EXPECT_EQ(roster.GetIniDescription(1), ";other");
+}
+
 TEST(RosterObject, AStoreBeyondTheShorterDescriptionArrayKeepsTheNewText)
 {
     putBytes("two.ini", plainFileOf(2));

@@ -47,8 +47,14 @@ TEST(CheckedArray, GrowingAnElementAtATimeKeepsTheBoundsOfWhatIsStored)
 {
     platform::CheckedArray<std::string> appended(0);
     platform::CheckedArray<std::string> resized(0);
+    platform::CheckedArray<std::string> reserved(0);
+    reserved.reserve(1000);
+    EXPECT_EQ(reserved.upperBound(), 0);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { reserved.at(1); }), ErrorNumber::IndexOutOfRange);
     for (int n = 1; n <= 1000; ++n) {
         appended.append("entry " + std::to_string(n));
+        reserved.append("entry " + std::to_string(n));
+        ASSERT_EQ(reserved.upperBound(), n);
         resized.resizePreserve(n);
         resized.at(n) = "entry " + std::to_string(n);
         ASSERT_EQ(appended.upperBound(), n);
@@ -58,6 +64,7 @@ TEST(CheckedArray, GrowingAnElementAtATimeKeepsTheBoundsOfWhatIsStored)
     }
     for (int n = 1; n <= 1000; ++n) {
         EXPECT_EQ(appended.at(n), "entry " + std::to_string(n));
+        EXPECT_EQ(reserved.at(n), "entry " + std::to_string(n));
         EXPECT_EQ(resized.at(n), "entry " + std::to_string(n));
     }
     resized.resizePreserve(2);

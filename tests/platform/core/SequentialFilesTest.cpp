@@ -84,7 +84,9 @@ TEST_F(SequentialFilesTest, ReadChunkGivesTheBytesAsTheyAreAfterTheLinesReadBefo
     writeBytes(native("chunks.txt"), "one\r\n" + rest);
     const int16_t nr = files.freeFile();
     files.openForInput("C:/chunks.txt", nr);
+    EXPECT_EQ(files.size(nr), 5 + rest.size());
     EXPECT_EQ(files.lineInput(nr), "one");
+    EXPECT_EQ(files.size(nr), 5 + rest.size()) << "the size is the file's, not what is left of it";
     std::string read;
     char buffer[7000];
     while (const std::size_t got = files.readChunk(nr, buffer, sizeof buffer))
@@ -99,6 +101,8 @@ TEST_F(SequentialFilesTest, ReadChunkGivesTheBytesAsTheyAreAfterTheLinesReadBefo
               ErrorNumber::WrongFileMode);
     EXPECT_EQ(testsupport::errorNumberOf([&] { files.readChunk(99, buffer, sizeof buffer); }),
               ErrorNumber::FileNumberNotOpen);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.size(output); }), ErrorNumber::WrongFileMode);
+    EXPECT_EQ(testsupport::errorNumberOf([&] { files.size(99); }), ErrorNumber::FileNumberNotOpen);
 }
 
 TEST_F(SequentialFilesTest, WriteBytesAddsNothing)
