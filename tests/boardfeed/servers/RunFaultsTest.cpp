@@ -7,6 +7,7 @@
 #include "boardfeed/core/Module1.h"
 #include "boardfeed/engine/credentials/PasswordSource.h"
 #include "boardfeed/engine/database/ActivityQuery.h"
+#include "boardfeed/engine/database/QueryThreads.h"
 #include "boardfeed/engine/run/RunControl.h"
 #include "boardfeed/engine/settings/SettingsFile.h"
 
@@ -95,6 +96,13 @@ protected:
         server_->start();
         server_->unlockActivity();
         server_->fillActivity(openProblems(4));
+        // The server answers again: a login or a statement that it held ends now, so that no
+        // thread of this test is still inside its driver when the next test, or the program's
+        // end, takes down what that thread uses.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (boardfeed::QueryThreads::instance().lingering() > 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(boardfeed::QueryThreads::instance().lingering(), 0u) << "a thread stayed inside its driver";
     }
 
     void runThrough(std::vector<std::function<bool()>> steps) { enginetest::runThrough(run, std::move(steps)); }
