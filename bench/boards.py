@@ -21,7 +21,6 @@ The exit code is 0 even when a goal is missed: the report says which.
 
 Usage: bench/boards.py [build folder, default build-bench]"""
 
-import glob
 import os
 import random
 import shutil
@@ -31,6 +30,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+from thread_counters import context_switches, run_time_ns
 
 COUNTS = [int(n) for n in os.environ.get("BENCH_BOARD_COUNTS", "1 5 10 20").split()]
 REST_S = float(os.environ.get("BENCH_REST_SECONDS", "20"))
@@ -43,27 +44,12 @@ def fail(message):
     raise SystemExit("boards: " + message)
 
 
-def thread_files(pid, name):
-    for path in glob.glob(f"/proc/{pid}/task/*/{name}"):
-        try:
-            with open(path) as f:
-                yield f.read()
-        except (FileNotFoundError, ProcessLookupError):
-            pass  # a thread that ended meanwhile
-
-
 def run_time_s(pids):
-    return sum(int(text.split()[0]) for pid in pids for text in thread_files(pid, "schedstat")) / 1e9
+    return sum(run_time_ns(pid) for pid in pids) / 1e9
 
 
 def switches(pids):
-    total = 0
-    for pid in pids:
-        for text in thread_files(pid, "status"):
-            for line in text.splitlines():
-                if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")):
-                    total += int(line.split()[1])
-    return total
+    return sum(context_switches(pid) for pid in pids)
 
 
 def resident_mb(pid):

@@ -29,7 +29,6 @@ the benchmark's own (NOTIFY_SOCKET, read and dropped) with a watchdog of 2 s, so
 Usage: bench/continuous-run.py [build folder, default build-bench]"""
 
 import ctypes
-import glob
 import math
 import os
 import random
@@ -43,6 +42,8 @@ import sys
 import tempfile
 import threading
 import time
+
+from thread_counters import context_switches, run_time_ns
 
 REST_S = float(os.environ.get("BENCH_REST_SECONDS", "60"))
 HEALTH = os.environ.get("BENCH_HEALTH") == "1"
@@ -58,28 +59,6 @@ IN_CLOSE_WRITE, IN_MOVED_TO = 0x8, 0x80
 
 def fail(message):
     raise SystemExit("continuous-run: " + message)
-
-
-def thread_files(pid, name):
-    for path in glob.glob(f"/proc/{pid}/task/*/{name}"):
-        try:
-            with open(path) as f:
-                yield f.read()
-        except (FileNotFoundError, ProcessLookupError):
-            pass  # a thread that ended meanwhile
-
-
-def run_time_ns(pid):
-    return sum(int(text.split()[0]) for text in thread_files(pid, "schedstat"))
-
-
-def context_switches(pid):
-    total = 0
-    for text in thread_files(pid, "status"):
-        for line in text.splitlines():
-            if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")):
-                total += int(line.split()[1])
-    return total
 
 
 def cpu_ticks_s(pid):

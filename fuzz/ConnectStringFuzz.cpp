@@ -108,12 +108,5 @@ void checkBuiltFields(const std::string& input)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    if (size == 0)
-        return 0;
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    if (data[0] & 1)
-        checkBuiltFields(text);
-    else
-        checkAnyText(text);
-    return 0;
+    return fuzzsupport::checkBuiltOrAny(data, size, checkBuiltFields, checkAnyText);
 }

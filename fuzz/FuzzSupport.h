@@ -2,6 +2,7 @@
 
 #include "platform/core/DriveMapping.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -67,6 +68,21 @@ inline std::vector<std::string> linesOf(std::string_view bytes)
         }
     }
     return lines;
+}
+
+// The first byte of an input chooses the check that the rest of it goes to: one that builds a
+// valid text from the bytes by the format's rules, or one that takes them as any text at all.
+template <class BuiltCheck, class AnyCheck>
+int checkBuiltOrAny(const uint8_t* data, std::size_t size, BuiltCheck built, AnyCheck any)
+{
+    if (size == 0)
+        return 0;
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    if (data[0] & 1)
+        built(text);
+    else
+        any(text);
+    return 0;
 }
 
 } // namespace fuzzsupport

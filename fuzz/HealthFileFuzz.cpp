@@ -53,12 +53,5 @@ void checkBuiltReason(const std::string& input)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    if (size == 0)
-        return 0;
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    if (data[0] & 1)
-        checkBuiltReason(text);
-    else
-        checkAnyText(text);
-    return 0;
+    return fuzzsupport::checkBuiltOrAny(data, size, checkBuiltReason, checkAnyText);
 }

@@ -39,14 +39,6 @@ using testsupport::ServerKind;
 
 constexpr int kLimitSeconds = 2; // the login and query time limits of these runs
 
-std::vector<boardfeed::ActivityRecord> openProblems(int count)
-{
-    std::vector<boardfeed::ActivityRecord> rows;
-    for (int number = 1; number <= count; ++number)
-        rows.push_back(enginetest::problem(number, 101, "ACME"));
-    return rows;
-}
-
 // The password of the test login, or a wrong one while the fault says so.
 struct SwitchablePassword : boardfeed::PasswordSource {
     boardfeed::Password passwordFor(const boardfeed::DatabaseSettings&, const boardfeed::ConnectString&) const override
@@ -79,7 +71,7 @@ protected:
         server_ = testsupport::requireServer(kind);
         if (!server_)
             return;
-        server_->fillActivity(openProblems(4));
+        server_->fillActivity(enginetest::openProblems(4));
         enginetest::setDatabaseSettings(server_->dataSource(), server_->connectString());
         const auto settings = boardfeed::openSettings();
         settings->setValue(QStringLiteral("RequeryEachRefresh"), requery);
@@ -95,7 +87,7 @@ protected:
         server_->resume();
         server_->start();
         server_->unlockActivity();
-        server_->fillActivity(openProblems(4));
+        server_->fillActivity(enginetest::openProblems(4));
         // The server answers again: a login or a statement that it held ends now, so that no
         // thread of this test is still inside its driver when the next test, or the program's
         // end, takes down what that thread uses.
@@ -142,7 +134,7 @@ const Fault kFaults[] = {
     {"WrongPassword", [](PrivateDatabaseServer&, SwitchablePassword& p) { p.wrong = true; },
      [](PrivateDatabaseServer&, SwitchablePassword& p) { p.wrong = false; }},
     {"SlowStatement", [](PrivateDatabaseServer& s, SwitchablePassword&) { s.makeActivitySlow(3 * kLimitSeconds); },
-     [](PrivateDatabaseServer& s, SwitchablePassword&) { s.fillActivity(openProblems(4)); }},
+     [](PrivateDatabaseServer& s, SwitchablePassword&) { s.fillActivity(enginetest::openProblems(4)); }},
 };
 
 class RunOnServerFaults : public RunOnServer, public ::testing::WithParamInterface<std::tuple<ServerKind, Fault>> {};
@@ -159,7 +151,7 @@ TEST_P(RunOnServerFaults, AreReportedKeepTheBoardAndTheRunRecovers)
                 [&] {
                     goodFlatFile = enginetest::bytesOf("feed.txt");
                     goodPacketFile = enginetest::bytesOf("Wall.pak");
-                    server_->fillActivity(openProblems(2)); // what a refresh would show now
+                    server_->fillActivity(enginetest::openProblems(2)); // what a refresh would show now
                     fault.begin(*server_, password);
                     view.status.clear();
                     return true;
@@ -171,7 +163,7 @@ TEST_P(RunOnServerFaults, AreReportedKeepTheBoardAndTheRunRecovers)
                     EXPECT_EQ(enginetest::bytesOf("Wall.pak"), goodPacketFile) << "the packet file is kept";
                     fault.end(*server_, password);
                     if (std::string(fault.name) == "SlowStatement")
-                        server_->fillActivity(openProblems(2));
+                        server_->fillActivity(enginetest::openProblems(2));
                     return true;
                 },
                 // An open the server never answered ends once it is let go; the next tick tries again.

@@ -9,6 +9,7 @@
 
 #include "EngineTestSupport.h"
 #include "FileSizeLimit.h"
+#include "LiveRun.h"
 #include "LogCapture.h"
 #include "QuietRunView.h"
 #include "RunScript.h"
@@ -35,15 +36,6 @@ namespace {
 
 using enginetest::bytesOf;
 using enginetest::onDrive;
-
-// Many open problems, so that the packet file is larger than its flat file by some kilobytes.
-std::vector<boardfeed::ActivityRecord> problems(int count)
-{
-    std::vector<boardfeed::ActivityRecord> rows;
-    for (int number = 1; number <= count; ++number)
-        rows.push_back(enginetest::problem(1000 + number, 101, "ACME"));
-    return rows;
-}
 
 // Another program's exclusive hold of the activity database, for as long as it lives.
 struct HeldDatabase {
@@ -101,15 +93,15 @@ const Fault kFaults[] = {
     {"LockedDatabase", [](Faults& f) { f.held = std::make_unique<HeldDatabase>(); }, [](Faults& f) { f.held.reset(); },
      "did not finish within 1 s", true},
     {"VanishedDatabase", [](Faults&) { testsupport::removeOnDrive("activity.sqlite"); },
-     [](Faults&) { enginetest::useActivities(problems(290)); }, "does not exist", true},
+     [](Faults&) { enginetest::useActivities(enginetest::openProblems(290, 1001)); }, "does not exist", true},
 };
 
-class RunFaultTable : public ::testing::TestWithParam<Fault> {
+class RunFaultTable : public ::testing::TestWithParam<Fault>, protected enginetest::LiveRun {
 protected:
     void SetUp() override
     {
         enginetest::clearDatabaseSettings();
-        enginetest::useActivities(problems(300));
+        enginetest::useActivities(enginetest::openProblems(300, 1001));
         const auto settings = boardfeed::openSettings();
         settings->setValue(QStringLiteral("RequeryEachRefresh"), true);
         settings->setValue(QStringLiteral("QueryTimeoutSeconds"), 1);
@@ -125,14 +117,6 @@ protected:
             run.Beat();
     }
     bool stale() const { return view.health == boardfeed::BoardState::Stale; }
-
-    testsupport::ScriptedMessageBoxes boxes;
-    enginetest::LogCapture log;
-    boardfeed::Module1 module;
-    boardfeed::StoredPasswords passwords;
-    boardfeed::ActivityQuery query{passwords};
-    enginetest::LiveRunView view;
-    boardfeed::RunControl run{module, query, view};
 };
 
 TEST_P(RunFaultTable, IsSaidKeepsTheBoardAndTheRunRecovers)
@@ -149,7 +133,8 @@ TEST_P(RunFaultTable, IsSaidKeepsTheBoardAndTheRunRecovers)
     enginetest::runThrough(run, {[&] { return !stale() && bytesOf("Wall.pak").size() > 9000; },
                                  [&] {
                                      goodBoard = bytesOf("Wall.pak");
-                                     enginetest::useActivities(problems(290)); // what the board would show next
+                                     enginetest::useActivities(
+                                         enginetest::openProblems(290, 1001)); // what the board would show next
                                      fault.begin(faults);
                                      if (fault.atARefresh)
                                          refreshDue();

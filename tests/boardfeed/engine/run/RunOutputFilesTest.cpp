@@ -12,6 +12,7 @@
 
 #include "EngineTestSupport.h"
 #include "FileSizeLimit.h"
+#include "LiveRun.h"
 #include "LogCapture.h"
 #include "QuietRunView.h"
 #include "RunScript.h"
@@ -35,20 +36,12 @@ using enginetest::bytesOf;
 using enginetest::onDrive;
 using testsupport::NodeKind;
 
-std::vector<boardfeed::ActivityRecord> problems(int count)
-{
-    std::vector<boardfeed::ActivityRecord> rows;
-    for (int number = 1; number <= count; ++number)
-        rows.push_back(enginetest::problem(1000 + number, 101, "ACME"));
-    return rows;
-}
-
-class RunOutputFiles : public ::testing::Test {
+class RunOutputFiles : public ::testing::Test, protected enginetest::LiveRun {
 protected:
     void SetUp() override
     {
         enginetest::clearDatabaseSettings();
-        enginetest::useActivities(problems(300));
+        enginetest::useActivities(enginetest::openProblems(300, 1001));
         const auto settings = boardfeed::openSettings();
         settings->setValue(QStringLiteral("PassIntervalMs"), 10);
         settings->setValue(QStringLiteral("RequeryEachRefresh"), true);
@@ -73,14 +66,6 @@ protected:
         return std::count_if(lines.begin(), lines.end(),
                              [&](const std::string& line) { return line.find(text) != std::string::npos; });
     }
-
-    testsupport::ScriptedMessageBoxes boxes;
-    enginetest::LogCapture log;
-    boardfeed::Module1 module;
-    boardfeed::StoredPasswords passwords;
-    boardfeed::ActivityQuery query{passwords};
-    enginetest::LiveRunView view;
-    boardfeed::RunControl run{module, query, view};
 };
 
 struct NodeCase {
@@ -143,7 +128,7 @@ TEST_F(RunOutputFiles, APacketFileThatCannotBeWrittenKeepsBothFilesOfTheLastGood
                                  [&] {
                                      goodFlat = bytesOf("feed.txt");
                                      goodBoard = bytesOf("Wall.pak");
-                                     enginetest::useActivities(problems(290));
+                                     enginetest::useActivities(enginetest::openProblems(290, 1001));
                                      limit.emplace(goodFlat.size() + 1024);
                                      refreshDue();
                                      return true;

@@ -10,6 +10,7 @@
 #include "CaseNames.h"
 #include "EngineTestSupport.h"
 #include "FileHelpers.h"
+#include "LiveRun.h"
 #include "LogCapture.h"
 #include "QuietRunView.h"
 #include "RunScript.h"
@@ -29,7 +30,7 @@ struct UnusableSetting {
 
 void PrintTo(const UnusableSetting& setting, std::ostream* out) { *out << setting.line; }
 
-class SettingsAtStart : public ::testing::TestWithParam<UnusableSetting> {
+class SettingsAtStart : public ::testing::TestWithParam<UnusableSetting>, protected enginetest::LiveRun {
 protected:
     void SetUp() override
     {
@@ -41,14 +42,6 @@ protected:
         testsupport::removeOnDrive("Wall.pak");
     }
     void TearDown() override { boardfeed::openSettings()->clear(); }
-
-    testsupport::ScriptedMessageBoxes boxes;
-    enginetest::LogCapture log;
-    boardfeed::Module1 module;
-    boardfeed::StoredPasswords passwords;
-    boardfeed::ActivityQuery query{passwords};
-    enginetest::LiveRunView view;
-    boardfeed::RunControl run{module, query, view};
 };
 
 TEST_P(SettingsAtStart, AreNamedAndTheBoardIsMadeWithTheDefault)

@@ -50,6 +50,15 @@ inline boardfeed::ActivityRecord problem(long long number, long long severity, c
             std::string("OPENED")};
 }
 
+// Open problems of one client, numbered one after another from the first number on.
+inline std::vector<boardfeed::ActivityRecord> openProblems(int count, long long firstNumber = 1)
+{
+    std::vector<boardfeed::ActivityRecord> rows;
+    for (int n = 0; n < count; ++n)
+        rows.push_back(problem(firstNumber + n, 101, "ACME"));
+    return rows;
+}
+
 // The activity database the program opens without settings, C:/activity.sqlite, holding rows.
 inline void useActivities(const std::vector<boardfeed::ActivityRecord>& rows)
 {
