@@ -27,10 +27,13 @@ BoardDesktop::~BoardDesktop() = default;
 
 void BoardDesktop::follow(BoardState state, const std::string& reason, const QDateTime& at)
 {
+    // The reason says why the board is stale; the health keeps the last failure's after the board
+    // is fresh again, for monitoring, but a board fresh again has none to tell.
+    const std::string why = state == BoardState::Stale ? reason : std::string();
     if (outages_)
-        outages_->follow(state, reason, at);
+        outages_->follow(state, why, at);
     if (tray_)
-        tray_->follow(state, reason, at);
+        tray_->follow(state, why, at);
 }
 
 } // namespace boardfeed

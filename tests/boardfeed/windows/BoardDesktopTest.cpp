@@ -82,12 +82,15 @@ TEST_F(BoardDesktopSetting, NotificationsOnByDefaultAndOffWhenSetSo)
         for (const QString& name : before)
             joined.removeAll(name);
         EXPECT_EQ(!joined.isEmpty(), c.told) << joined.join(' ').toStdString();
+        // As the health tells it: the last failure's reason stays with it once the board is fresh.
         desktop.follow(BoardState::Stale, "down", at);
-        desktop.follow(BoardState::Fresh, "", at);
+        desktop.follow(BoardState::Fresh, "down", at);
         if (c.told) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return service.notices().size() >= 2; }, kBoundMs));
             EXPECT_EQ(service.notices()[0].summary, QStringLiteral("Board stale"));
+            EXPECT_TRUE(service.notices()[0].body.contains(QStringLiteral("down")));
             EXPECT_EQ(service.notices()[1].summary, QStringLiteral("Board fresh again"));
+            EXPECT_FALSE(service.notices()[1].body.contains(QStringLiteral("down"))) << "a fresh board has no reason";
         } else {
             EXPECT_TRUE(service.notices().empty());
             EXPECT_FALSE(desktop.hasTray());
