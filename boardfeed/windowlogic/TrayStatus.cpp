@@ -6,17 +6,9 @@ namespace boardfeed {
 
 namespace {
 
-const char* stateHeadline(BoardState state)
+std::string stateHeadline(BoardState state)
 {
-    switch (state) {
-    case BoardState::Stopped:
-        return "Boardfeed: stopped";
-    case BoardState::Stale:
-        return "Boardfeed: board stale";
-    case BoardState::Fresh:
-        break;
-    }
-    return "Boardfeed: board fresh";
+    return state == BoardState::Stopped ? "Boardfeed: stopped" : std::string("Boardfeed: board ") + stateName(state);
 }
 
 } // namespace

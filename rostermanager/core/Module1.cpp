@@ -33,7 +33,6 @@ void Module1::CheckNotThePacketFile(const std::string& path)
 
 bool Module1::SaveRosterArrays()
 {
-    CheckNotThePacketFile(CurrentRosterPath);
     RosterClass roster(RosterVariant::Headed);
     roster.SetRosterName(CurrentRosterPath);
     const int16_t lines = RosterLines;

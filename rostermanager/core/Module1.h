@@ -26,17 +26,16 @@ public:
     RosterVerdict LoadedVerdict;
 
     // Writes lines 1 to RosterLines to CurrentRosterPath, replacing its contents; false when a
-    // step of the roster object failed. Neither this nor CreateSpareRoster writes over the packet
-    // file of the wall board (C:/Wall.pak): they raise PlatformError (SuiteFile) naming both files
-    // instead.
+    // step of the roster object failed. Its caller has made sure that the path is not the packet
+    // file (CheckNotThePacketFile), before it asks anything of the user.
     bool SaveRosterArrays();
-    // No roster takes the place of the file that the wall board reads: raises PlatformError
-    // (SuiteFile) naming both files when the path is the packet file.
+    // No roster takes the place of the file that the wall board reads (C:/Wall.pak): raises
+    // PlatformError (SuiteFile) naming both files when the path is the packet file.
     static void CheckNotThePacketFile(const std::string& path);
     // Reads CurrentRosterPath into lines 1 to n and makes RosterLines n. Lines above n keep
     // their contents; arrays too short for the file grow to hold every line.
     void LoadRosterArrays();
-    // Writes a roster file at path that holds three spare entries.
+    // Writes a roster file at path that holds three spare entries; never over the packet file.
     void CreateSpareRoster(const std::string& path);
 };
 

@@ -59,7 +59,7 @@ bool RosterEditor::WriteLines(int16_t lineNumber, const std::string& text, const
 {
     AddLine(lineNumber, text, description);
     const std::string& path = module_.CurrentRosterPath;
-    Module1::CheckNotThePacketFile(path); // refused before anyone is asked to write over it
+    Module1::CheckNotThePacketFile(path); // refused before anyone is asked to write over it, and so never written
     const RosterVerdict target = verdictOfFile(path);
     if ((target.kind == RosterKind::Plain || target.kind == RosterKind::Foreign) &&
         !platform::messageBoxes().askYesNo(rosterNotice(path, target) + "\n\nWrite over " + path + " all the same?",

@@ -1,7 +1,7 @@
 #pragma once
 
-// Nodes that are no regular file, made where a test says (always inside its own folder), so that
-// no test ever names a device, a FIFO or a socket of the system. POSIX systems only.
+// Nodes that are no regular file, made inside a test's own folder, so that no test ever names a
+// device, a FIFO or a socket of the machine. POSIX systems only.
 
 #include <cerrno>
 #include <cstring>
@@ -30,8 +30,8 @@ inline const char* nodeWords(NodeKind kind)
 
 // Makes the node at nativePath. Empty when it was made; otherwise why not, for GTEST_SKIP when
 // the reason is the test's rights (a device node needs root), or for a failure.
-// The device is a character device of a number that no driver serves (a local, experimental
-// major number): even a faulty open of it would reach nothing of the machine.
+// The device is a character device of a number that no driver of the machine serves: even a
+// faulty open of it would reach nothing.
 inline std::string makeNode(NodeKind kind, const std::string& nativePath)
 {
     switch (kind) {

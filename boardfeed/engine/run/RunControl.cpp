@@ -77,24 +77,18 @@ void RunControl::StartRun(Attended attended)
         explicit UnderWay(bool& f) : flag(f) { flag = true; }
         ~UnderWay() { flag = false; }
     } underWay(startUnderWay_);
-    // The board stays locked while a Start retries; otherwise only as long as its run.
-    struct LockedForTheRun {
+    // Whatever way the Start ends, a run that does not try again is over: the board is no longer
+    // under way nor locked. A Start that retries keeps both.
+    struct EndOfTheRun {
         RunControl& run;
-        ~LockedForTheRun()
+        ~EndOfTheRun()
         {
-            if (!run.startRetries_)
-                run.boardLock_.reset();
+            if (run.startRetries_)
+                return;
+            run.health_.Stopped();
+            run.boardLock_.reset();
         }
-    } lockedForTheRun{*this};
-    // Whatever way the Start ends, a run that does not try again is no longer under way.
-    struct HealthAfterTheRun {
-        RunControl& run;
-        ~HealthAfterTheRun()
-        {
-            if (!run.startRetries_)
-                run.health_.Stopped();
-        }
-    } healthAfterTheRun{*this};
+    } endOfTheRun{*this};
 
     const bool retry = std::exchange(startRetries_, false);
     ReadSettings();
